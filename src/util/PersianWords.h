@@ -1,0 +1,22 @@
+#pragma once
+// Whole amounts (rials) written out in Persian words, by groups of three digits with fixed word
+// tables. Every non-empty result ends with one blank.
+#include <QString>
+
+namespace modHorof {
+
+// 0 -> "صفر "; 1 .. 999,999,999,999 -> the words (a fraction is dropped); larger -> outOfRangeText();
+// negative, NaN or a fraction below 1 -> empty.
+QString amountInWords(double x);
+
+// 0 .. 999 -> the words, empty for 0 (and for anything outside the range).
+QString threeDigitsInWords(int n);
+
+// The amount in words followed by the currency word, e.g. "يك هزار " + "ريال". The out-of-range
+// text and an empty result are returned alone.
+QString amountInWordsWithUnit(double x, const QString &unitWord);
+
+// "عدد وارد شده خارج از محدوده مي باشد ": the text for amounts of a trillion or more.
+QString outOfRangeText();
+
+} // namespace modHorof
