@@ -1,6 +1,113 @@
+// Tavo Transport: a road-freight office's waybills, accounts and reports.
+#include "core/AdminTasks.h"
+#include "core/DataFolder.h"
+#include "core/Session.h"
+#include "core/ui/AppController.h"
+#include "widgets/AppStyle.h"
+#include "widgets/QtPrompter.h"
+
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QTextStream>
+#include <cstdio>
+#include <memory>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+QString readSecretLine(const QString &prompt)
+{
+    QTextStream err(stderr);
+    err << prompt << Qt::flush;
+    termios old {};
+    const bool tty = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &old) == 0;
+    if (tty) {
+        termios quiet = old;
+        quiet.c_lflag &= ~tcflag_t(ECHO);
+        tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
+    }
+    QTextStream in(stdin);
+    const QString line = in.readLine();
+    if (tty) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &old);
+        err << '\n' << Qt::flush;
+    }
+    return line;
+}
+
+int report(const tavo::Status &status, const QString &done)
+{
+    QTextStream err(stderr);
+    if (!status) {
+        err << status.message();
+        if (!status.detail().isEmpty())
+            err << " (" << status.detail() << ")";
+        err << '\n';
+        return 1;
+    }
+    err << done << '\n';
+    return 0;
+}
+
+// The administrator's tasks run without a display.
+bool wantsWindowlessTask(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (arg.startsWith("--create-year") || arg == "--reset-admin-password" || arg == "--help" || arg == "-h")
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    return 0;
+    std::unique_ptr<QCoreApplication> appHolder;
+    if (wantsWindowlessTask(argc, argv))
+        appHolder = std::make_unique<QCoreApplication>(argc, argv);
+    else
+        appHolder = std::make_unique<QApplication>(argc, argv);
+    QCoreApplication &app = *appHolder;
+    QCoreApplication::setApplicationName(QStringLiteral("tavo-transport"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Tavo Transport"));
+    parser.addHelpOption();
+    QCommandLineOption dataDir(QStringLiteral("data-dir"), QStringLiteral("Folder of the office's data."),
+                               QStringLiteral("DIR"), tavo::core::DataFolder::defaultRoot());
+    QCommandLineOption createYear(QStringLiteral("create-year"),
+                                  QStringLiteral("Create the fiscal year YYYY (and the settings) and exit."),
+                                  QStringLiteral("YYYY"));
+    QCommandLineOption resetAdmin(QStringLiteral("reset-admin-password"),
+                                  QStringLiteral("Set the administrator's password (read from standard input)."));
+    parser.addOptions({dataDir, createYear, resetAdmin});
+    parser.process(app);
+
+    const tavo::core::DataFolder folder(parser.value(dataDir));
+    if (parser.isSet(createYear))
+        return report(tavo::core::createYearNonInteractive(folder, parser.value(createYear), QDate::currentDate()),
+                      QStringLiteral("Fiscal year %1 created in %2").arg(parser.value(createYear), folder.root()));
+    if (parser.isSet(resetAdmin)) {
+        const QString first = readSecretLine(QStringLiteral("New administrator password: "));
+        const QString second = readSecretLine(QStringLiteral("Repeat it: "));
+        if (first != second) {
+            QTextStream(stderr) << "The two passwords differ; nothing was changed.\n";
+            return 1;
+        }
+        return report(tavo::core::resetAdministratorPassword(folder, first),
+                      QStringLiteral("The administrator's password was set."));
+    }
+
+    QGuiApplication::setApplicationDisplayName(tavo::core::Session::programTitle());
+    tavo::widgets::applyAppStyle(static_cast<QApplication &>(app));
+    tavo::widgets::QtPrompter prompter;
+    tavo::ui::AppController controller(folder, prompter);
+    QObject::connect(&controller, &tavo::ui::AppController::quitRequested, &app,
+                     [&app](int code) { QMetaObject::invokeMethod(&app, [&app, code] { app.exit(code); },
+                                                                 Qt::QueuedConnection); });
+    controller.start();
+    return app.exec();
 }

@@ -1,0 +1,47 @@
+#include "core/AdminTasks.h"
+
+#include "core/Authentication.h"
+#include "core/Startup.h"
+
+#include <QRegularExpression>
+
+namespace tavo::core {
+
+Status createYearNonInteractive(const DataFolder &folder, const QString &year, const QDate &today)
+{
+    static const QRegularExpression fourDigits(QStringLiteral("^[0-9]{4}$"));
+    if (!fourDigits.match(year).hasMatch())
+        return Status::failure(QStringLiteral("سال مالي بايد چهار رقم باشد."), year);
+    Startup startup(folder);
+    if (Status s = startup.openSettings(); !s)
+        return s;
+    FiscalYearRegistry registry(startup.settings(), folder);
+    auto years = registry.list();
+    if (!years)
+        return years.status();
+    for (const auto &e : years.value())
+        if (e.year == year)
+            return Status::failure(QStringLiteral(".اين سال مالي از قبل وجود دارد"), year);
+    auto created = startup.createYear(year, today, years->isEmpty());
+    return created ? Status::success() : created.status();
+}
+
+Status resetAdministratorPassword(const DataFolder &folder, const QString &password)
+{
+    if (password.isEmpty())
+        return Status::failure(QStringLiteral("رمز عبور نمي تواند خالي باشد."));
+    Startup startup(folder);
+    if (Status s = startup.openSettings(); !s)
+        return s;
+    auto plan = startup.plan(QDate::currentDate());
+    if (!plan)
+        return plan.status();
+    if (plan->kind != Startup::Plan::OpenYear && plan->kind != Startup::Plan::Network)
+        return Status::failure(QStringLiteral(".سال مالي پيش فرض براي اجراي نرم افزار وجود ندارد"));
+    auto db = Startup::openYear(plan->location);
+    if (!db)
+        return db.status();
+    return Authentication(*db.value()).setPassword(1, password);
+}
+
+} // namespace tavo::core

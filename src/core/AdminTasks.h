@@ -1,0 +1,17 @@
+#pragma once
+// Tasks an administrator runs from the command line of the machine that holds the data.
+#include "core/DataFolder.h"
+#include "util/Result.h"
+
+#include <QDate>
+
+namespace tavo::core {
+
+// Creates the settings database, the template and the given fiscal year (the default when it is
+// the first), as the first start does after the user agrees.
+Status createYearNonInteractive(const DataFolder &folder, const QString &year, const QDate &today);
+
+// Sets the administrator's password in the default fiscal year's database.
+Status resetAdministratorPassword(const DataFolder &folder, const QString &password);
+
+} // namespace tavo::core

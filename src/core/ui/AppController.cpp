@@ -1,0 +1,95 @@
+#include "core/ui/AppController.h"
+
+#include "core/Authentication.h"
+#include "core/ui/StandInMainWindow.h"
+#include "core/ui/frm_Login.h"
+#include "core/ui/frm_Splash.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+namespace tavo::ui {
+
+namespace {
+void centre(QWidget *w)
+{
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        w->move(screen->availableGeometry().center() - w->rect().center());
+}
+} // namespace
+
+AppController::AppController(core::DataFolder folder, core::Prompter &prompter, QObject *parent)
+    : QObject(parent), m_folder(std::move(folder)), m_prompter(prompter)
+{
+}
+
+AppController::~AppController()
+{
+    delete m_main;
+    delete m_login;
+    delete m_splash;
+}
+
+void AppController::start(int splashTickMs)
+{
+    m_splash = new frm_Splash(m_folder, m_prompter);
+    connect(m_splash, &frm_Splash::finished, this, &AppController::onSplashFinished);
+    connect(m_splash, &frm_Splash::failed, this, [this] { Q_EMIT quitRequested(1); });
+    centre(m_splash);
+    m_splash->show();
+    m_splash->start(splashTickMs);
+}
+
+void AppController::onSplashFinished(bool loginRequired)
+{
+    m_session = m_splash->takeSession();
+    m_lock = m_splash->takeLock();
+    m_settings = m_splash->settingsDatabase();
+    m_splash->deleteLater();
+    if (loginRequired)
+        showLogin();
+    else
+        showMain(1);
+}
+
+void AppController::showLogin()
+{
+    auto *login = new frm_Login(m_session->db(), m_prompter);
+    m_login = login;
+    connect(login, &frm_Login::loggedIn, this, [this](const core::UserIdentity &user) {
+        m_login->deleteLater();
+        showMain(user.id);
+    });
+    connect(login, &frm_Login::exitRequested, this, [this] { Q_EMIT quitRequested(0); });
+    centre(login);
+    login->show();
+    login->activateWindow();
+}
+
+void AppController::showMain(qint64 userId)
+{
+    m_session->userId = userId;
+    core::Authentication auth(m_session->db());
+    if (const auto user = auth.findById(userId)) {
+        m_session->userName = user->displayName;
+        m_session->userRole = user->role;
+    }
+    auto *main = new StandInMainWindow(*m_session, m_settings, m_prompter);
+    main->setAttribute(Qt::WA_DeleteOnClose);
+    m_main = main;
+    connect(main, &StandInMainWindow::lockRequested, this, [this] {
+        m_main->hide();
+        m_main->deleteLater();
+        showLogin();
+    });
+    connect(main, &StandInMainWindow::restartRequired, this, [this] { Q_EMIT quitRequested(0); });
+    connect(main, &QObject::destroyed, this, [this] {
+        if (!m_login)
+            Q_EMIT quitRequested(0);
+    });
+    main->show();
+    Q_EMIT mainWindowShown();
+}
+
+} // namespace tavo::ui

@@ -1,0 +1,46 @@
+#pragma once
+// Leads the program from the splash through the login to the main window, and back to the
+// login when the user locks the program.
+#include "core/Prompter.h"
+#include "core/Session.h"
+
+#include <QLockFile>
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+
+namespace tavo::ui {
+
+class frm_Splash;
+
+class AppController : public QObject {
+    Q_OBJECT
+public:
+    AppController(core::DataFolder folder, core::Prompter &prompter, QObject *parent = nullptr);
+    ~AppController() override;
+
+    void start(int splashTickMs = 6);
+    core::Session *session() const { return m_session.get(); }
+    QWidget *mainWindow() const { return m_main; }
+
+Q_SIGNALS:
+    void mainWindowShown();
+    void quitRequested(int exitCode);
+
+private:
+    void onSplashFinished(bool loginRequired);
+    void showLogin();
+    void showMain(qint64 userId);
+
+    core::DataFolder m_folder;
+    core::Prompter &m_prompter;
+    QPointer<frm_Splash> m_splash;
+    QPointer<QWidget> m_login;
+    QPointer<QWidget> m_main;
+    std::unique_ptr<core::Session> m_session;
+    std::unique_ptr<QLockFile> m_lock;
+    db::DatabasePtr m_settings;
+};
+
+} // namespace tavo::ui

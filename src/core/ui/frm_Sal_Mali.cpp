@@ -1,0 +1,169 @@
+#include "core/ui/frm_Sal_Mali.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace tavo::ui {
+
+void FiscalYearModel::setYears(QList<core::FiscalYearEntry> years)
+{
+    beginResetModel();
+    m_years = std::move(years);
+    endResetModel();
+}
+
+const core::FiscalYearEntry *FiscalYearModel::at(int row) const
+{
+    return row >= 0 && row < m_years.size() ? &m_years.at(row) : nullptr;
+}
+
+int FiscalYearModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_years.size());
+}
+
+int FiscalYearModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : 2;
+}
+
+QVariant FiscalYearModel::data(const QModelIndex &index, int role) const
+{
+    const auto *e = at(index.row());
+    if (!e)
+        return {};
+    if (role == Qt::DisplayRole)
+        return index.column() == 0 ? e->yearView : e->defaultView;
+    if (role == Qt::TextAlignmentRole)
+        return int(Qt::AlignCenter);
+    if (role == Qt::FontRole && e->isDefault()) {
+        QFont f;
+        f.setBold(true);
+        return f;
+    }
+    return {};
+}
+
+QVariant FiscalYearModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return {};
+    return section == 0 ? QStringLiteral("سال مالي") : QStringLiteral("وضعيت");
+}
+
+frm_Sal_Mali::frm_Sal_Mali(db::Database &settings, core::Session &session, core::Prompter &prompter,
+                           QWidget *parent)
+    : QDialog(parent), m_list(settings, session.folder()), m_session(session), m_prompter(prompter)
+{
+    setObjectName(QStringLiteral("frm_Sal_Mali"));
+    setWindowTitle(QStringLiteral("سال هاي مالي"));
+    resize(460, 360);
+    m_model = new FiscalYearModel(this);
+    m_grid = new QTableView(this);
+    m_grid->setObjectName(QStringLiteral("DataGrid"));
+    m_grid->setModel(m_model);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_grid->verticalHeader()->hide();
+
+    m_add = new QPushButton(QStringLiteral("سال مالي جديد"), this);
+    m_add->setObjectName(QStringLiteral("cmd_Add"));
+    m_default = new QPushButton(QStringLiteral("پيش فرض"), this);
+    m_default->setObjectName(QStringLiteral("cmd_Default"));
+    m_delete = new QPushButton(QStringLiteral("حذف"), this);
+    m_delete->setObjectName(QStringLiteral("cmd_Del"));
+    auto *close = new QPushButton(QStringLiteral("بستن"), this);
+    close->setObjectName(QStringLiteral("cmd_Exit"));
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(m_add);
+    buttons->addWidget(m_default);
+    buttons->addWidget(m_delete);
+    buttons->addStretch();
+    buttons->addWidget(close);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("سال مالي پيش فرض در اجراي بعدي نرم افزار باز مي شود."), this));
+    layout->addWidget(m_grid);
+    layout->addLayout(buttons);
+
+    connect(m_add, &QPushButton::clicked, this, &frm_Sal_Mali::newYearRequested);
+    connect(m_default, &QPushButton::clicked, this, &frm_Sal_Mali::makeDefault);
+    connect(m_delete, &QPushButton::clicked, this, &frm_Sal_Mali::deleteYear);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    reload();
+}
+
+void frm_Sal_Mali::reload(qint64 selectId)
+{
+    auto years = m_list.years();
+    m_model->setYears(years ? years.value() : QList<core::FiscalYearEntry>());
+    int row = 0;
+    for (int i = 0; i < m_model->rowCount(); ++i)
+        if (m_model->at(i)->id == selectId)
+            row = i;
+    if (m_model->rowCount() > 0)
+        m_grid->selectRow(row);
+    updateButtons();
+}
+
+void frm_Sal_Mali::updateButtons()
+{
+    const bool rows = m_model->rowCount() > 0;
+    m_add->setEnabled(!m_session.closedYear);
+    m_delete->setEnabled(rows && !m_session.closedYear);
+    m_default->setEnabled(rows);
+}
+
+const core::FiscalYearEntry *frm_Sal_Mali::selected() const
+{
+    const QModelIndex current = m_grid->currentIndex();
+    return current.isValid() ? m_model->at(current.row()) : nullptr;
+}
+
+void frm_Sal_Mali::makeDefault()
+{
+    const auto *entry = selected();
+    if (!entry)
+        return;
+    if (entry->isDefault()) {
+        m_prompter.notice(core::FiscalYearList::alreadyDefaultMessage());
+        return;
+    }
+    if (!m_prompter.ask(QStringLiteral("تغيير سال مالي"), core::FiscalYearList::defaultQuestion(entry->year)))
+        return;
+    const core::FiscalYearEntry chosen = *entry;
+    if (Status s = m_list.makeDefault(chosen); !s) {
+        m_prompter.error(s.message());
+        return;
+    }
+    m_prompter.notice(core::FiscalYearList::defaultChangedMessage());
+    Q_EMIT restartRequired();
+}
+
+void frm_Sal_Mali::deleteYear()
+{
+    const auto *entry = selected();
+    if (!entry)
+        return;
+    if (!m_prompter.ask(QStringLiteral("حذف سال مالي"), core::FiscalYearList::deleteQuestion()))
+        return;
+    const core::FiscalYearEntry chosen = *entry;
+    if (const QString refusal = core::FiscalYearList::deleteRefusal(chosen, m_session.fiscalYear); !refusal.isEmpty()) {
+        m_prompter.warning(refusal);
+        return;
+    }
+    if (Status s = m_list.remove(chosen); !s) {
+        m_prompter.error(s.message());
+        reload(chosen.id);
+        return;
+    }
+    reload();
+}
+
+} // namespace tavo::ui

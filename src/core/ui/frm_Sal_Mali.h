@@ -1,0 +1,61 @@
+#pragma once
+// The list of fiscal years: choose the default year, delete a year, open the new-year screen.
+#include "core/FiscalYearList.h"
+#include "core/Prompter.h"
+#include "core/Session.h"
+
+#include <QAbstractTableModel>
+#include <QDialog>
+
+class QPushButton;
+class QTableView;
+
+namespace tavo::ui {
+
+class FiscalYearModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+    void setYears(QList<core::FiscalYearEntry> years);
+    const core::FiscalYearEntry *at(int row) const;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    QList<core::FiscalYearEntry> m_years;
+};
+
+class frm_Sal_Mali : public QDialog {
+    Q_OBJECT
+public:
+    frm_Sal_Mali(db::Database &settings, core::Session &session, core::Prompter &prompter,
+                 QWidget *parent = nullptr);
+
+    QTableView *grid() const { return m_grid; }
+
+Q_SIGNALS:
+    // The default year changed: the program must end and be started again.
+    void restartRequired();
+    void newYearRequested();
+
+private:
+    void reload(qint64 selectId = 0);
+    const core::FiscalYearEntry *selected() const;
+    void makeDefault();
+    void deleteYear();
+    void updateButtons();
+
+    core::FiscalYearList m_list;
+    core::Session &m_session;
+    core::Prompter &m_prompter;
+    FiscalYearModel *m_model;
+    QTableView *m_grid;
+    QPushButton *m_add;
+    QPushButton *m_default;
+    QPushButton *m_delete;
+};
+
+} // namespace tavo::ui

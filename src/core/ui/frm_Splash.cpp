@@ -1,0 +1,152 @@
+#include "core/ui/frm_Splash.h"
+
+#include "core/FiscalYears.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+namespace tavo::ui {
+
+frm_Splash::frm_Splash(core::DataFolder folder, core::Prompter &prompter, QWidget *parent)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint), m_startup(std::move(folder)), m_prompter(prompter)
+{
+    setObjectName(QStringLiteral("frm_Splash"));
+    setWindowTitle(core::Session::programTitle());
+    setFixedSize(520, 260);
+    setStyleSheet(QStringLiteral("#frm_Splash { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
+                                 "stop:0 #1f4e79, stop:1 #2f6fb3); }"
+                                 "QLabel { color: white; }"
+                                 "QProgressBar { background: #163a5c; border: 0; height: 8px; }"
+                                 "QProgressBar::chunk { background: #f2b134; }"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(32, 36, 32, 24);
+    auto *title = new QLabel(core::Session::programTitle(), this);
+    QFont f = title->font();
+    f.setPointSizeF(f.pointSizeF() * 2.0);
+    f.setBold(true);
+    title->setFont(f);
+    title->setAlignment(Qt::AlignCenter);
+    auto *subtitle = new QLabel(QStringLiteral("صدور بارنامه، حسابداري و گزارش هاي باربري"), this);
+    subtitle->setAlignment(Qt::AlignCenter);
+    m_status = new QLabel(QStringLiteral("در حال آماده سازي ..."), this);
+    m_progress = new QProgressBar(this);
+    m_progress->setObjectName(QStringLiteral("PB"));
+    m_progress->setRange(0, 100);
+    m_progress->setTextVisible(false);
+    layout->addWidget(title);
+    layout->addWidget(subtitle);
+    layout->addStretch();
+    layout->addWidget(m_status);
+    layout->addWidget(m_progress);
+    connect(&m_timer, &QTimer::timeout, this, &frm_Splash::tick);
+}
+
+frm_Splash::~frm_Splash() = default;
+
+void frm_Splash::start(int tickMs)
+{
+    m_progress->setValue(0);
+    m_timer.start(tickMs);
+}
+
+void frm_Splash::tick()
+{
+    const int step = m_progress->value() + 1;
+    m_progress->setValue(step);
+    if (step == 3) {
+        m_status->setText(QStringLiteral("بررسي اجراي برنامه ..."));
+        if (!checkSingleCopy())
+            return;
+    } else if (step == 45) {
+        m_status->setText(QStringLiteral("باز کردن سال مالي ..."));
+        m_timer.stop();   // questions may be asked below; the bar waits for them
+        if (!openFiscalYear())
+            return;
+        m_timer.start();
+    } else if (step >= 100) {
+        m_timer.stop();
+        const bool login = core::Startup::passwordRequired(m_session->db());
+        Q_EMIT finished(login);
+    }
+}
+
+void frm_Splash::fail(const QString &message)
+{
+    m_timer.stop();
+    if (!message.isEmpty())
+        m_prompter.error(message);
+    Q_EMIT failed();
+}
+
+bool frm_Splash::checkSingleCopy()
+{
+    const QString lockPath = m_startup.folder().lockFile();
+    if (!core::DataFolder::makePath(m_startup.folder().root())) {
+        fail(QStringLiteral("امکان ايجاد پوشه اطلاعات برنامه وجود ندارد."));
+        return false;
+    }
+    m_lock = std::make_unique<QLockFile>(lockPath);
+    m_lock->setStaleLockTime(0);
+    if (!m_lock->tryLock(100)) {
+        m_lock.reset();
+        fail(QStringLiteral(".برنامه در حال اجرا بوده و اجراي همزمان وجود ندارد"));
+        return false;
+    }
+    return true;
+}
+
+bool frm_Splash::openFiscalYear()
+{
+    if (Status s = m_startup.openSettings(); !s) {
+        fail(s.message());
+        return false;
+    }
+    auto plan = m_startup.plan(m_today);
+    if (!plan) {
+        fail(plan.message());
+        return false;
+    }
+    auto session = std::make_unique<core::Session>(m_startup.folder());
+    switch (plan->kind) {
+    case core::Startup::Plan::NoDefaultYear:
+        fail(QStringLiteral(".سال مالي پيش فرض براي اجراي نرم افزار وجود ندارد"));
+        return false;
+    case core::Startup::Plan::OfferFirstYear: {
+        const QString year = plan->year;
+        const QString question = QStringLiteral(".سال مالي   '") + year + QStringLiteral("'   ايجاد نشده است")
+                                 + QStringLiteral("\n\nآيا مايل به ايجاد سال مالي هستيد؟");
+        if (!m_prompter.ask(core::Session::programTitle(), question)) {
+            fail({});
+            return false;
+        }
+        auto created = m_startup.createYear(year, m_today, true);
+        if (!created) {
+            fail(created.message());
+            return false;
+        }
+        m_prompter.notice(QStringLiteral(".سال مالي جديد با موفقيت ايجاد شد"));
+        plan = core::Startup::Plan{core::Startup::Plan::OpenYear, year,
+                                   db::Location::sqlite(created->databasePath)};
+        break;
+    }
+    case core::Startup::Plan::OpenYear:
+    case core::Startup::Plan::Network:
+        break;
+    }
+    auto db = core::Startup::openYear(plan->location);
+    if (!db) {
+        const QString year = plan->year.isEmpty() ? plan->location.display() : plan->year;
+        fail(core::Startup::cannotOpenYearMessage(year));
+        return false;
+    }
+    session->setDatabase(db.value());
+    session->networkMode = plan->kind == core::Startup::Plan::Network;
+    session->fiscalYear = session->networkMode ? core::yearstate::yearOf(*db.value()) : plan->year;
+    session->databasePath = plan->location.display();
+    session->closedYear = core::yearstate::isClosed(*db.value());
+    m_session = std::move(session);
+    return true;
+}
+
+} // namespace tavo::ui

@@ -1,0 +1,231 @@
+#include "db/Database.h"
+
+#include <QAtomicInteger>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUrl>
+#include <QUrlQuery>
+#include <QRegularExpression>
+
+namespace tavo::db {
+
+namespace {
+QString nextConnectionName()
+{
+    static QAtomicInteger<quint64> counter;
+    return QStringLiteral("tavo-%1").arg(counter.fetchAndAddRelaxed(1));
+}
+} // namespace
+
+Location Location::fromStoredPath(const QString &stored)
+{
+    const QString s = stored.trimmed();
+    if (s.startsWith(QLatin1String("postgresql://")) || s.startsWith(QLatin1String("postgres://")))
+        return postgres(s);
+    return sqlite(s);
+}
+
+std::optional<PgAddress> PgAddress::parse(const QString &address)
+{
+    const QUrl url(address.trimmed(), QUrl::StrictMode);
+    if (!url.isValid() || (url.scheme() != QLatin1String("postgresql") && url.scheme() != QLatin1String("postgres")))
+        return std::nullopt;
+    if (!url.password().isEmpty())
+        return std::nullopt;   // a password in the address would be stored in clear text
+    PgAddress a;
+    a.host = url.host();
+    a.port = url.port(-1);
+    a.user = url.userName();
+    a.database = url.path().mid(1);
+    QStringList extra;
+    const QUrlQuery query(url);
+    for (const auto &[key, value] : query.queryItems(QUrl::FullyDecoded)) {
+        if (key == QLatin1String("host")) {
+            a.host = value;
+        } else if (key == QLatin1String("port")) {
+            a.port = value.toInt();
+        } else if (key == QLatin1String("user")) {
+            a.user = value;
+        } else if (key == QLatin1String("dbname")) {
+            a.database = value;
+        } else if (key == QLatin1String("password")) {
+            return std::nullopt;
+        } else {
+            static const QRegularExpression safeKey(QStringLiteral("^[a-z_]+$"));
+            static const QRegularExpression safeValue(QStringLiteral("^[A-Za-z0-9_./:-]+$"));
+            if (!safeKey.match(key).hasMatch() || !safeValue.match(value).hasMatch())
+                return std::nullopt;
+            extra << key + QLatin1Char('=') + value;
+        }
+    }
+    if (a.database.isEmpty())
+        return std::nullopt;
+    a.options = extra.join(QLatin1Char(';'));
+    return a;
+}
+
+QString PgAddress::withDatabase(const QString &address, const QString &database)
+{
+    QUrl url(address.trimmed());
+    QUrlQuery query(url);
+    query.removeAllQueryItems(QStringLiteral("dbname"));
+    url.setQuery(query);
+    url.setPath(QLatin1Char('/') + database);
+    return url.toString();
+}
+
+Database::Database(QSqlDatabase db, Location where)
+    : m_db(std::move(db)), m_dialect(where.engine), m_location(std::move(where))
+{
+}
+
+Database::~Database()
+{
+    close();
+}
+
+void Database::close()
+{
+    if (!m_db.isValid())
+        return;
+    const QString name = m_db.connectionName();
+    m_db.close();
+    m_db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(name);
+}
+
+Result<std::shared_ptr<Database>> Database::open(const Location &where, bool create)
+{
+    const QString name = nextConnectionName();
+    if (where.engine == Engine::SQLite) {
+        if (!create && !QFileInfo::exists(where.path))
+            return Status::failure(QStringLiteral("فايل بانک اطلاعاتي پيدا نشد."), where.path);
+        const bool isNew = !QFileInfo::exists(where.path);
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(where.path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+        if (!db.open()) {
+            const QString detail = db.lastError().text();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(name);
+            return Status::failure(QStringLiteral("امکان باز کردن بانک اطلاعاتي وجود ندارد."), detail);
+        }
+        auto database = std::shared_ptr<Database>(new Database(db, where));
+        if (isNew)
+            QFile::setPermissions(where.path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        // Prove it is a database (a stray file fails here) and set the journal for several seats.
+        QSqlQuery q(database->handle());
+        if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) || !q.next())
+            return Status::failure(QStringLiteral("فايل انتخاب شده بانک اطلاعاتي معتبر نيست."),
+                                   q.lastError().text());
+        q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+        return database;
+    }
+
+    const auto address = PgAddress::parse(where.address);
+    if (!address)
+        return Status::failure(QStringLiteral("آدرس بانک اطلاعاتي سرور معتبر نيست."), where.address);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+    if (!address->host.isEmpty())
+        db.setHostName(address->host);
+    if (address->port > 0)
+        db.setPort(address->port);
+    if (!address->user.isEmpty())
+        db.setUserName(address->user);
+    db.setDatabaseName(address->database);
+    QString options = QStringLiteral("connect_timeout=5");
+    if (!address->options.isEmpty())
+        options += QLatin1Char(';') + address->options;
+    db.setConnectOptions(options);
+    if (!db.open()) {
+        const QString detail = db.lastError().text();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name);
+        return Status::failure(QStringLiteral("امکان برقراري ارتباط با بانک اطلاعاتي سرور وجود ندارد"), detail);
+    }
+    auto database = std::shared_ptr<Database>(new Database(db, where));
+    QSqlQuery q(database->handle());
+    q.exec(QStringLiteral("SET client_min_messages TO warning"));
+    return database;
+}
+
+Status Database::execute(const QString &sql)
+{
+    QSqlQuery q(m_db);
+    if (!q.exec(sql))
+        return Status::failure(QStringLiteral("خطا در اجراي دستور بانک اطلاعاتي."),
+                               q.lastError().text() + QStringLiteral(" — ") + sql);
+    return Status::success();
+}
+
+bool Database::tableExists(const QString &table)
+{
+    QSqlQuery q(m_db);
+    if (m_dialect.isPostgres()) {
+        q.prepare(QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_schema = current_schema() "
+                                 "AND table_name = ?"));
+        q.addBindValue(Dialect::needsQuotes(table) ? table : table.toLower());
+    } else {
+        q.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"));
+        q.addBindValue(table);
+    }
+    return q.exec() && q.next();
+}
+
+qint64 Database::applicationId()
+{
+    QSqlQuery q(m_db);
+    if (m_dialect.isPostgres()) {
+        if (!tableExists(QStringLiteral("tavo_schema")))
+            return 0;
+        if (q.exec(QStringLiteral("SELECT application_id FROM tavo_schema")) && q.next())
+            return q.value(0).toLongLong();
+        return 0;
+    }
+    if (q.exec(QStringLiteral("PRAGMA application_id")) && q.next())
+        return q.value(0).toLongLong();
+    return 0;
+}
+
+int Database::schemaVersion()
+{
+    QSqlQuery q(m_db);
+    if (m_dialect.isPostgres()) {
+        if (!tableExists(QStringLiteral("tavo_schema")))
+            return 0;
+        if (q.exec(QStringLiteral("SELECT version FROM tavo_schema")) && q.next())
+            return q.value(0).toInt();
+        return 0;
+    }
+    if (q.exec(QStringLiteral("PRAGMA user_version")) && q.next())
+        return q.value(0).toInt();
+    return 0;
+}
+
+Status Database::setIdentity(qint64 applicationId, int version)
+{
+    if (m_dialect.isPostgres()) {
+        if (Status s = execute(QStringLiteral("CREATE TABLE IF NOT EXISTS tavo_schema "
+                                              "(application_id BIGINT NOT NULL, version INTEGER NOT NULL)"));
+            !s)
+            return s;
+        if (Status s = execute(QStringLiteral("DELETE FROM tavo_schema")); !s)
+            return s;
+        return execute(QStringLiteral("INSERT INTO tavo_schema (application_id, version) VALUES (%1, %2)")
+                           .arg(applicationId)
+                           .arg(version));
+    }
+    // Both are whole numbers produced here, never outside text.
+    if (Status s = execute(QStringLiteral("PRAGMA application_id = %1").arg(static_cast<qint32>(applicationId))); !s)
+        return s;
+    return execute(QStringLiteral("PRAGMA user_version = %1").arg(version));
+}
+
+QString describeError(const QSqlError &error)
+{
+    return error.text();
+}
+
+} // namespace tavo::db

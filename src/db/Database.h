@@ -1,0 +1,83 @@
+#pragma once
+// One open database: a fiscal-year database or the settings database, on SQLite or PostgreSQL.
+#include "db/Dialect.h"
+#include "util/Result.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <memory>
+
+namespace tavo::db {
+
+// Where a database lives: a SQLite file, or a PostgreSQL database named by a connection address
+// ("postgresql://host:port/dbname?host=/socket/dir"). Credentials never live here: they come from
+// the standard PostgreSQL places (~/.pgpass, a service file, the environment).
+struct Location {
+    Engine engine = Engine::SQLite;
+    QString path;      // SQLite file
+    QString address;   // PostgreSQL connection address
+
+    static Location sqlite(const QString &file) { return {Engine::SQLite, file, {}}; }
+    static Location postgres(const QString &address) { return {Engine::PostgreSQL, {}, address}; }
+    // A stored path: a postgresql:// address, otherwise a SQLite file.
+    static Location fromStoredPath(const QString &stored);
+    QString display() const { return engine == Engine::SQLite ? path : address; }
+};
+
+// The parts of a PostgreSQL connection address, as the Qt driver takes them.
+struct PgAddress {
+    QString host;
+    int port = -1;
+    QString database;
+    QString user;
+    QString options;   // further libpq keys, "key=value;key=value"
+    static std::optional<PgAddress> parse(const QString &address);
+    // The same address naming another database on the same server.
+    static QString withDatabase(const QString &address, const QString &database);
+};
+
+class Database {
+public:
+    ~Database();
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    // Opens an existing database. A SQLite file that does not exist is an error, unless create is set.
+    static Result<std::shared_ptr<Database>> open(const Location &where, bool create = false);
+
+    QSqlDatabase &handle() { return m_db; }
+    const Dialect &dialect() const { return m_dialect; }
+    Engine engine() const { return m_dialect.engine(); }
+    const Location &location() const { return m_location; }
+
+    // Runs one statement without values (schema, pragmas). For anything with values use Query.
+    Status execute(const QString &sql);
+
+    // Schema bookkeeping: application id and schema version.
+    qint64 applicationId();
+    int schemaVersion();
+    Status setIdentity(qint64 applicationId, int version);
+
+    bool tableExists(const QString &table);
+
+    // Transaction depth, kept by Transaction; nested guards join the outer transaction.
+    int &transactionDepth() { return m_depth; }
+    bool &rollbackOnly() { return m_rollbackOnly; }
+
+    void close();
+
+private:
+    Database(QSqlDatabase db, Location where);
+    QSqlDatabase m_db;
+    Dialect m_dialect;
+    Location m_location;
+    int m_depth = 0;
+    bool m_rollbackOnly = false;
+};
+
+using DatabasePtr = std::shared_ptr<Database>;
+
+// The text shown when a statement fails: the user's message plus the driver's detail.
+QString describeError(const QSqlError &error);
+
+} // namespace tavo::db

@@ -1,0 +1,137 @@
+#include "db/Query.h"
+
+#include <QSqlError>
+
+namespace tavo::db {
+
+Query::Query(Database &db, const QString &sql) : m_query(db.handle()), m_db(db), m_sql(sql)
+{
+    m_query.setForwardOnly(true);
+    m_query.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (!m_query.prepare(sql))
+        m_status = Status::failure(QStringLiteral("خطا در آماده سازي دستور بانک اطلاعاتي."),
+                                   m_query.lastError().text() + QStringLiteral(" — ") + sql);
+}
+
+Query &Query::bind(const QVariant &value)
+{
+    m_query.addBindValue(value);
+    return *this;
+}
+
+Query &Query::bind(bool value)
+{
+    return bind(m_db.dialect().boolValue(value));
+}
+
+bool Query::exec()
+{
+    if (!m_status.ok())
+        return false;
+    if (!m_query.exec()) {
+        m_status = Status::failure(QStringLiteral("خطا در ذخيره يا خواندن اطلاعات."),
+                                   m_query.lastError().text() + QStringLiteral(" — ") + m_sql);
+        return false;
+    }
+    return true;
+}
+
+bool Query::boolean(const QString &column) const
+{
+    const QVariant v = m_query.value(column);
+    if (v.typeId() == QMetaType::QString) {
+        const QString s = v.toString().toLower();
+        return s == QLatin1String("1") || s == QLatin1String("t") || s == QLatin1String("true");
+    }
+    return v.toBool();
+}
+
+Money Query::money(const QString &column) const
+{
+    const QVariant v = m_query.value(column);
+    if (v.isNull())
+        return Money();
+    bool ok = false;
+    qint64 raw = v.toLongLong(&ok);
+    if (!ok) {
+        // An aggregate of whole numbers may come back as a decimal text on PostgreSQL.
+        const QString s = v.toString();
+        const int dot = s.indexOf(QLatin1Char('.'));
+        raw = (dot < 0 ? s : s.left(dot)).toLongLong();
+    }
+    return Money::fromRaw(raw);
+}
+
+Result<qint64> insertRow(Database &db, const QString &table, const QVariantMap &values)
+{
+    QStringList columns, marks;
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        columns << Dialect::ident(it.key());
+        marks << QStringLiteral("?");
+    }
+    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING ID")
+                            .arg(Dialect::ident(table), columns.join(QLatin1String(", ")),
+                                 marks.join(QLatin1String(", ")));
+    Query q(db, sql);
+    for (const QVariant &v : values)
+        q.bind(v.typeId() == QMetaType::Bool ? db.dialect().boolValue(v.toBool()) : v);
+    if (!q.exec())
+        return q.status();
+    if (!q.next())
+        return Status::failure(QStringLiteral("خطا در ذخيره اطلاعات."), QStringLiteral("no key returned: ") + sql);
+    return q.value(0).toLongLong();
+}
+
+Status updateRow(Database &db, const QString &table, qint64 id, const QVariantMap &values)
+{
+    QStringList sets;
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        sets << Dialect::ident(it.key()) + QStringLiteral(" = ?");
+    Query q(db, QStringLiteral("UPDATE %1 SET %2 WHERE ID = ?")
+                    .arg(Dialect::ident(table), sets.join(QLatin1String(", "))));
+    for (const QVariant &v : values)
+        q.bind(v.typeId() == QMetaType::Bool ? db.dialect().boolValue(v.toBool()) : v);
+    q.bind(id);
+    if (!q.exec())
+        return q.status();
+    return Status::success();
+}
+
+Status deleteRow(Database &db, const QString &table, qint64 id)
+{
+    Query q(db, QStringLiteral("DELETE FROM %1 WHERE ID = ?").arg(Dialect::ident(table)));
+    q.bind(id);
+    if (!q.exec())
+        return q.status();
+    return Status::success();
+}
+
+std::optional<QVariantMap> fetchOne(Query &q)
+{
+    if (!q.next())
+        return std::nullopt;
+    QVariantMap row;
+    const QSqlRecord rec = q.record();
+    for (int i = 0; i < rec.count(); ++i)
+        row.insert(rec.fieldName(i), q.value(i));
+    return row;
+}
+
+Result<qint64> scalar(Database &db, const QString &sql, const QVariantList &values)
+{
+    Query q(db, sql);
+    for (const QVariant &v : values)
+        q.bind(v);
+    if (!q.exec())
+        return q.status();
+    if (!q.next())
+        return qint64(0);
+    const QVariant v = q.value(0);
+    bool ok = false;
+    const qint64 n = v.toLongLong(&ok);
+    if (ok)
+        return n;
+    return v.toString().section(QLatin1Char('.'), 0, 0).toLongLong();
+}
+
+} // namespace tavo::db
