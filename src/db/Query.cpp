@@ -69,9 +69,9 @@ Result<qint64> insertRow(Database &db, const QString &table, const QVariantMap &
         columns << Dialect::ident(it.key());
         marks << QStringLiteral("?");
     }
-    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING ID")
+    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING %4")
                             .arg(Dialect::ident(table), columns.join(QLatin1String(", ")),
-                                 marks.join(QLatin1String(", ")));
+                                 marks.join(QLatin1String(", ")), Dialect::ident(keyColumnOf(table)));
     Query q(db, sql);
     for (const QVariant &v : values)
         q.bind(v.typeId() == QMetaType::Bool ? db.dialect().boolValue(v.toBool()) : v);
@@ -87,8 +87,9 @@ Status updateRow(Database &db, const QString &table, qint64 id, const QVariantMa
     QStringList sets;
     for (auto it = values.cbegin(); it != values.cend(); ++it)
         sets << Dialect::ident(it.key()) + QStringLiteral(" = ?");
-    Query q(db, QStringLiteral("UPDATE %1 SET %2 WHERE ID = ?")
-                    .arg(Dialect::ident(table), sets.join(QLatin1String(", "))));
+    Query q(db, QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                    .arg(Dialect::ident(table), sets.join(QLatin1String(", ")),
+                         Dialect::ident(keyColumnOf(table))));
     for (const QVariant &v : values)
         q.bind(v.typeId() == QMetaType::Bool ? db.dialect().boolValue(v.toBool()) : v);
     q.bind(id);
@@ -99,7 +100,8 @@ Status updateRow(Database &db, const QString &table, qint64 id, const QVariantMa
 
 Status deleteRow(Database &db, const QString &table, qint64 id)
 {
-    Query q(db, QStringLiteral("DELETE FROM %1 WHERE ID = ?").arg(Dialect::ident(table)));
+    Query q(db, QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                    .arg(Dialect::ident(table), Dialect::ident(keyColumnOf(table))));
     q.bind(id);
     if (!q.exec())
         return q.status();

@@ -49,6 +49,7 @@ private:
 
 // Small statement builders over column maps. Table and column names come from the code,
 // never from typed text; they are quoted by the dialect where needed.
+// Rows are addressed by the table's key column (ID, or Sanad_ID, Line_ID where the table says so).
 Result<qint64> insertRow(Database &db, const QString &table, const QVariantMap &values);
 Status updateRow(Database &db, const QString &table, qint64 id, const QVariantMap &values);
 Status deleteRow(Database &db, const QString &table, qint64 id);

@@ -95,7 +95,7 @@ Status Schema::seedTemplate(Database &db)
     for (const SeedRow &row : templateSeedRows()) {
         if (auto r = insertRow(db, row.table, row.values); !r)
             return r.status();
-        if (row.values.contains(QStringLiteral("ID")) && !tablesWithKeys.contains(row.table))
+        if (row.values.contains(keyColumnOf(row.table)) && !tablesWithKeys.contains(row.table))
             tablesWithKeys << row.table;
     }
     if (Status s = resyncKeys(db, tablesWithKeys); !s)
@@ -108,12 +108,15 @@ Status Schema::resyncKeys(Database &db, const QStringList &tables)
     if (!db.dialect().isPostgres())
         return Status::success();   // SQLite's AUTOINCREMENT follows the largest key by itself
     for (const QString &table : tables) {
+        // Names from the schema, never typed text.
+        const QString key = keyColumnOf(table);
         const QString ident = Dialect::ident(table);
         const QString seqName = Dialect::needsQuotes(table) ? ident : table.toLower();
+        const QString keyName = Dialect::needsQuotes(key) ? Dialect::ident(key) : key.toLower();
         const QString sql =
-            QStringLiteral("SELECT setval(pg_get_serial_sequence('%1', 'id'), "
-                           "COALESCE((SELECT MAX(ID) FROM %2), 0) + 1, false)")
-                .arg(seqName, ident);
+            QStringLiteral("SELECT setval(pg_get_serial_sequence('%1', '%2'), "
+                           "COALESCE((SELECT MAX(%3) FROM %4), 0) + 1, false)")
+                .arg(seqName, keyName, Dialect::ident(key), ident);
         if (Status s = db.execute(sql); !s)
             return s;
     }

@@ -13,6 +13,29 @@ const ColumnDef *TableDef::column(const QString &columnName) const
     return nullptr;
 }
 
+QString TableDef::keyColumn() const
+{
+    for (const ColumnDef &c : columns)
+        if (c.type == ColType::Key)
+            return c.name;
+    return QStringLiteral("ID");
+}
+
+const TableDef *findTable(const QString &name)
+{
+    for (const auto *list : {&fiscalYearTables(), &settingsTables()})
+        for (const TableDef &t : *list)
+            if (t.name == name)
+                return &t;
+    return nullptr;
+}
+
+QString keyColumnOf(const QString &table)
+{
+    const TableDef *t = findTable(table);
+    return t ? t->keyColumn() : QStringLiteral("ID");
+}
+
 const std::vector<TableDef> &fiscalYearTables()
 {
     static const std::vector<TableDef> tables = [] {

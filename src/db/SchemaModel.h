@@ -38,7 +38,14 @@ struct TableDef {
     std::vector<IndexDef> indexes = {};
 
     const ColumnDef *column(const QString &name) const;
+    // The name of the autonumber key column ("ID" for most tables).
+    QString keyColumn() const;
 };
+
+// The definition of a table of either database by name, or nullptr.
+const TableDef *findTable(const QString &name);
+// The key column of a table ("ID" when the table is unknown).
+QString keyColumnOf(const QString &table);
 
 // Every table of a fiscal-year database (and of the template it is copied from).
 const std::vector<TableDef> &fiscalYearTables();
