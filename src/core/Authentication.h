@@ -41,3 +41,5 @@ private:
 };
 
 } // namespace tavo::core
+
+Q_DECLARE_METATYPE(tavo::core::UserIdentity)

@@ -112,15 +112,19 @@ Result<std::shared_ptr<Database>> Database::open(const Location &where, bool cre
             QSqlDatabase::removeDatabase(name);
             return Status::failure(QStringLiteral("امکان باز کردن بانک اطلاعاتي وجود ندارد."), detail);
         }
-        auto database = std::shared_ptr<Database>(new Database(db, where));
+        auto database = std::shared_ptr<Database>(new Database(std::move(db), where));
         if (isNew)
             QFile::setPermissions(where.path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         // Prove it is a database (a stray file fails here) and set the journal for several seats.
-        QSqlQuery q(database->handle());
-        if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) || !q.next())
-            return Status::failure(QStringLiteral("فايل انتخاب شده بانک اطلاعاتي معتبر نيست."),
-                                   q.lastError().text());
-        q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+        {
+            QSqlQuery q(database->handle());
+            if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) || !q.next()) {
+                const QString detail = q.lastError().text();
+                q = QSqlQuery();
+                return Status::failure(QStringLiteral("فايل انتخاب شده بانک اطلاعاتي معتبر نيست."), detail);
+            }
+            q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+        }
         return database;
     }
 
@@ -145,9 +149,8 @@ Result<std::shared_ptr<Database>> Database::open(const Location &where, bool cre
         QSqlDatabase::removeDatabase(name);
         return Status::failure(QStringLiteral("امکان برقراري ارتباط با بانک اطلاعاتي سرور وجود ندارد"), detail);
     }
-    auto database = std::shared_ptr<Database>(new Database(db, where));
-    QSqlQuery q(database->handle());
-    q.exec(QStringLiteral("SET client_min_messages TO warning"));
+    auto database = std::shared_ptr<Database>(new Database(std::move(db), where));
+    database->execute(QStringLiteral("SET client_min_messages TO warning"));
     return database;
 }
 

@@ -20,7 +20,9 @@ public:
     AppController(core::DataFolder folder, core::Prompter &prompter, QObject *parent = nullptr);
     ~AppController() override;
 
-    void start(int splashTickMs = 6);
+    // The splash advances one step of a hundred per tick.
+    static constexpr int defaultSplashTickMs = 4;
+    void start(int splashTickMs = defaultSplashTickMs);
     core::Session *session() const { return m_session.get(); }
     QWidget *mainWindow() const { return m_main; }
 
