@@ -1,6 +1,6 @@
 #include "util/JalaliDate.h"
 
-#include "QtPrinters.h"
+#include "fixtures/QtPrinters.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>

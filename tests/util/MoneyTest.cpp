@@ -1,6 +1,6 @@
 #include "util/Money.h"
 
-#include "QtPrinters.h"
+#include "fixtures/QtPrinters.h"
 
 #include <QVariant>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "util/Scramble.h"
 
-#include "QtPrinters.h"
+#include "fixtures/QtPrinters.h"
 
 #include <QStringDecoder>
 #include <gtest/gtest.h>

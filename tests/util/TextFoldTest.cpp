@@ -1,6 +1,6 @@
 #include "util/TextFold.h"
 
-#include "QtPrinters.h"
+#include "fixtures/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

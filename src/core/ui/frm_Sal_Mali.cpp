@@ -107,8 +107,10 @@ void frm_Sal_Mali::reload(qint64 selectId)
     for (int i = 0; i < m_model->rowCount(); ++i)
         if (m_model->at(i)->id == selectId)
             row = i;
-    if (m_model->rowCount() > 0)
+    if (m_model->rowCount() > 0) {
+        m_grid->setCurrentIndex(m_model->index(row, 0));
         m_grid->selectRow(row);
+    }
     updateButtons();
 }
 
@@ -122,6 +124,9 @@ void frm_Sal_Mali::updateButtons()
 
 const core::FiscalYearEntry *frm_Sal_Mali::selected() const
 {
+    const QModelIndexList rows = m_grid->selectionModel()->selectedRows();
+    if (!rows.isEmpty())
+        return m_model->at(rows.first().row());
     const QModelIndex current = m_grid->currentIndex();
     return current.isValid() ? m_model->at(current.row()) : nullptr;
 }
