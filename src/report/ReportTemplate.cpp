@@ -1,0 +1,404 @@
+#include "report/ReportTemplate.h"
+
+#include <kainjow/mustache.hpp>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QRegularExpression>
+#include <algorithm>
+
+namespace tavo::report {
+
+namespace mu = kainjow::mustache;
+
+bool RowsTable::hasTotals() const
+{
+    return std::any_of(columns.begin(), columns.end(), [](const ReportColumn &c) { return c.sum; });
+}
+
+QString templateNotFoundMessage(const QString &fileName)
+{
+    return QStringLiteral("فايل گزارش  '%1'  پيدا نشد.").arg(fileName);
+}
+
+QString templateBrokenMessage(const QString &fileName)
+{
+    return QStringLiteral("فايل گزارش  '%1'  معتبر نيست.").arg(fileName);
+}
+
+Result<QString> TemplateLibrary::source(const QString &name) const
+{
+    const QString fileName = name + QStringLiteral(".html");
+    // Names come from the code; anything that could leave the folder is refused.
+    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))
+        || name.contains(QLatin1String("..")))
+        return Status::failure(templateNotFoundMessage(fileName), QStringLiteral("invalid report name"));
+    for (const QString &folder : m_folders) {
+        if (folder.isEmpty())
+            continue;
+        const QString path = QDir(folder).filePath(fileName);
+        if (!QFileInfo(path).isFile())
+            continue;
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return Status::failure(templateBrokenMessage(fileName), file.errorString());
+        return QString::fromUtf8(file.readAll());
+    }
+    return Status::failure(templateNotFoundMessage(fileName), m_folders.join(QLatin1Char(';')));
+}
+
+namespace {
+
+const QRegularExpression::PatternOptions kHtmlOptions =
+    QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption;
+
+QString unescapeEntities(QString s)
+{
+    s.replace(QLatin1String("&quot;"), QLatin1String("\""));
+    s.replace(QLatin1String("&#39;"), QLatin1String("'"));
+    s.replace(QLatin1String("&apos;"), QLatin1String("'"));
+    s.replace(QLatin1String("&lt;"), QLatin1String("<"));
+    s.replace(QLatin1String("&gt;"), QLatin1String(">"));
+    s.replace(QLatin1String("&amp;"), QLatin1String("&"));
+    return s;
+}
+
+QMap<QString, QString> attributes(const QString &tag)
+{
+    static const QRegularExpression re(
+        QStringLiteral(R"re(([A-Za-z_:][-A-Za-z0-9_:.]*)\s*=\s*(?:"([^"]*)"|'([^']*)'|([^\s"'>/]+)))re"));
+    QMap<QString, QString> out;
+    for (auto it = re.globalMatch(tag); it.hasNext();) {
+        const auto m = it.next();
+        QString value = m.captured(2);
+        if (m.capturedStart(3) >= 0)
+            value = m.captured(3);
+        else if (m.capturedStart(4) >= 0)
+            value = m.captured(4);
+        out.insert(m.captured(1).toLower(), unescapeEntities(value));
+    }
+    return out;
+}
+
+QString stripComments(QString s)
+{
+    static const QRegularExpression re(QStringLiteral("<!--.*?-->"), kHtmlOptions);
+    return s.remove(re);
+}
+
+// The position of the rows table: <table class="rows" ...> ... </table>.
+struct TableSpan {
+    qsizetype start = -1, end = -1;  // the whole element
+    QMap<QString, QString> attrs;
+    QString inner;
+};
+
+TableSpan findRowsTable(const QString &html)
+{
+    static const QRegularExpression open(QStringLiteral(R"re(<table\b([^>]*)>)re"), kHtmlOptions);
+    static const QRegularExpression close(QStringLiteral(R"re(</table\s*>)re"), kHtmlOptions);
+    for (auto it = open.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        const auto attrs = attributes(m.captured(1));
+        if (!attrs.value(QStringLiteral("class")).split(QLatin1Char(' '), Qt::SkipEmptyParts).contains(QLatin1String("rows")))
+            continue;
+        const auto end = close.match(html, m.capturedEnd());
+        if (!end.hasMatch())
+            return {m.capturedStart(), qsizetype(html.size()), attrs, html.mid(m.capturedEnd())};
+        return {m.capturedStart(), end.capturedEnd(), attrs,
+                html.mid(m.capturedEnd(), end.capturedStart() - m.capturedEnd())};
+    }
+    return {};
+}
+
+Result<CellFormat> formatNamed(const QString &name)
+{
+    const QString n = name.trimmed().toLower();
+    if (n.isEmpty() || n == QLatin1String("text"))
+        return CellFormat::Text;
+    if (n == QLatin1String("amount"))
+        return CellFormat::Amount;
+    if (n == QLatin1String("number"))
+        return CellFormat::Number;
+    if (n == QLatin1String("row-number"))
+        return CellFormat::RowNumber;
+    return Status::failure(QString(), QStringLiteral("unknown column format \"%1\"").arg(name));
+}
+
+Result<Qt::Alignment> alignmentNamed(const QString &name, CellFormat format)
+{
+    const QString n = name.trimmed().toLower();
+    if (n.isEmpty())
+        return Qt::Alignment(format == CellFormat::Text || format == CellFormat::Amount ? Qt::AlignLeading
+                                                                                          : Qt::AlignHCenter);
+    if (n == QLatin1String("start") || n == QLatin1String("right"))
+        return Qt::Alignment(Qt::AlignLeading);
+    if (n == QLatin1String("end") || n == QLatin1String("left"))
+        return Qt::Alignment(Qt::AlignTrailing);
+    if (n == QLatin1String("center"))
+        return Qt::Alignment(Qt::AlignHCenter);
+    return Status::failure(QString(), QStringLiteral("unknown alignment \"%1\"").arg(name));
+}
+
+Result<RowsTable> readRowsTable(const TableSpan &span)
+{
+    RowsTable table;
+    if (span.start < 0)
+        return table;
+    table.present = true;
+    table.totalLabel = span.attrs.value(QStringLiteral("total-label"), QStringLiteral("جمع کل"));
+    const QString zebra = span.attrs.value(QStringLiteral("zebra"), QStringLiteral("#eef2f7"));
+    if (zebra.compare(QLatin1String("none"), Qt::CaseInsensitive) != 0)
+        table.zebra = QColor(zebra);
+    table.headBackground = QColor(span.attrs.value(QStringLiteral("head-background"), QStringLiteral("#dde5ee")));
+    if (!table.headBackground.isValid())
+        return Status::failure(QString(), QStringLiteral("bad head-background colour"));
+
+    static const QRegularExpression col(QStringLiteral(R"re(<col\b([^>]*)>)re"), kHtmlOptions);
+    for (auto it = col.globalMatch(span.inner); it.hasNext();) {
+        const auto a = attributes(it.next().captured(1));
+        ReportColumn c;
+        const auto format = formatNamed(a.value(QStringLiteral("format")));
+        if (!format)
+            return format.status();
+        c.format = *format;
+        c.field = a.value(QStringLiteral("field")).trimmed();
+        if (c.field.isEmpty() && c.format != CellFormat::RowNumber)
+            return Status::failure(QString(), QStringLiteral("a column without field"));
+        c.title = a.value(QStringLiteral("title"));
+        if (a.contains(QStringLiteral("width"))) {
+            bool ok = false;
+            c.width = QString(a.value(QStringLiteral("width"))).remove(QLatin1Char('%')).toDouble(&ok);
+            if (!ok || c.width < 0)
+                return Status::failure(QString(), QStringLiteral("bad width of column %1").arg(c.field));
+        }
+        const auto align = alignmentNamed(a.value(QStringLiteral("align")), c.format);
+        if (!align)
+            return align.status();
+        c.align = *align;
+        const QString total = a.value(QStringLiteral("total")).trimmed().toLower();
+        if (!total.isEmpty() && total != QLatin1String("sum"))
+            return Status::failure(QString(), QStringLiteral("unknown total \"%1\"").arg(total));
+        c.sum = total == QLatin1String("sum");
+        table.columns.push_back(c);
+    }
+    if (table.columns.empty())
+        return Status::failure(QString(), QStringLiteral("the rows table has no <col> columns"));
+    return table;
+}
+
+// RowCount and Total-<field> of every summed column, as the template's fields see them.
+QVariantMap summaryFields(const RowsTable &table, const QVariantList &rows)
+{
+    QVariantMap out{{QStringLiteral("RowCount"), QString::number(rows.size())}};
+    for (const ReportColumn &c : table.columns) {
+        if (!c.sum)
+            continue;
+        Money total;
+        for (const QVariant &row : rows) {
+            if (const auto m = moneyOf(row.toMap().value(c.field)))
+                total += *m;
+        }
+        out.insert(QStringLiteral("Total-") + c.field, total.format());
+    }
+    return out;
+}
+
+std::string escapeHtml(const std::string &s)
+{
+    std::string out;
+    out.reserve(s.size() + 16);
+    for (char ch : s) {
+        switch (ch) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&#39;"; break;
+        default: out += ch;
+        }
+    }
+    return out;
+}
+
+mu::data mustacheData(const QVariantMap &fields, const QVariantList &rows, bool withRows)
+{
+    mu::data data{mu::data::type::object};
+    // An empty value is left out, so {{#Name}}...{{/Name}} shows its part only when Name has text.
+    auto put = [](mu::data &target, const QString &key, const QVariant &value) {
+        const QString text = fieldText(value);
+        if (!text.isEmpty())
+            target.set(key.toStdString(), text.toStdString());
+    };
+    for (auto it = fields.cbegin(); it != fields.cend(); ++it)
+        put(data, it.key(), it.value());
+    if (withRows) {
+        mu::data list{mu::data::type::list};
+        int index = 0;
+        for (const QVariant &row : rows) {
+            mu::data item{mu::data::type::object};
+            const QVariantMap map = row.toMap();
+            for (auto it = map.cbegin(); it != map.cend(); ++it)
+                put(item, it.key(), it.value());
+            item.set("RowNumber", std::to_string(++index));
+            list.push_back(item);
+        }
+        data.set("Rows", list);
+    }
+    return data;
+}
+
+Status readMeta(PageSetup &page, const QString &name, const QString &content)
+{
+    const QString value = content.trimmed();
+    if (name == QLatin1String("orientation")) {
+        if (value.compare(QLatin1String("landscape"), Qt::CaseInsensitive) == 0)
+            page.orientation = QPageLayout::Landscape;
+        else if (value.compare(QLatin1String("portrait"), Qt::CaseInsensitive) == 0)
+            page.orientation = QPageLayout::Portrait;
+        else
+            return Status::failure(QString(), QStringLiteral("orientation must be portrait or landscape"));
+    } else if (name == QLatin1String("page-size")) {
+        static const QMap<QString, QPageSize::PageSizeId> sizes{
+            {QStringLiteral("a3"), QPageSize::A3}, {QStringLiteral("a4"), QPageSize::A4},
+            {QStringLiteral("a5"), QPageSize::A5}, {QStringLiteral("letter"), QPageSize::Letter},
+            {QStringLiteral("legal"), QPageSize::Legal}};
+        if (!sizes.contains(value.toLower()))
+            return Status::failure(QString(), QStringLiteral("unknown page-size \"%1\"").arg(value));
+        page.size = sizes.value(value.toLower());
+    } else if (name == QLatin1String("margins")) {
+        // Like CSS: top right bottom left, in millimetres; one to four numbers.
+        QList<double> v;
+        for (const QString &part : value.split(QRegularExpression(QStringLiteral("[\\s,]+")), Qt::SkipEmptyParts)) {
+            bool ok = false;
+            const double mm = QString(part).remove(QLatin1String("mm")).toDouble(&ok);
+            if (!ok || mm < 5 || mm > 60)
+                return Status::failure(QString(), QStringLiteral("margins are 5 to 60 mm"));
+            v << mm;
+        }
+        if (v.isEmpty() || v.size() > 4)
+            return Status::failure(QString(), QStringLiteral("margins take one to four numbers"));
+        const double top = v[0];
+        const double right = v.size() > 1 ? v[1] : top;
+        const double bottom = v.size() > 2 ? v[2] : top;
+        const double left = v.size() > 3 ? v[3] : right;
+        page.marginsMm = QMarginsF(left, top, right, bottom);
+    } else if (name == QLatin1String("font-size")) {
+        bool ok = false;
+        const double pt = QString(value).remove(QLatin1String("pt")).toDouble(&ok);
+        if (!ok || pt < 5 || pt > 20)
+            return Status::failure(QString(), QStringLiteral("font-size is 5 to 20 pt"));
+        page.fontPt = pt;
+    }
+    return Status::success();
+}
+
+// Rich-text tables keep their cells left to right whatever the text direction; templates write
+// cells in reading order, so each row's cells are turned round here.
+QString mirrorTables(const QString &html)
+{
+    static const QRegularExpression row(QStringLiteral(R"re((<tr\b[^>]*>)(.*?)(</tr\s*>))re"), kHtmlOptions);
+    static const QRegularExpression cell(QStringLiteral(R"re(<(t[dh])\b[^>]*>.*?</\1\s*>)re"), kHtmlOptions);
+    QString out;
+    qsizetype last = 0;
+    for (auto it = row.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        const QString inner = m.captured(2);
+        QStringList cells;
+        qsizetype first = -1, end = 0;
+        for (auto c = cell.globalMatch(inner); c.hasNext();) {
+            const auto cm = c.next();
+            if (first < 0)
+                first = cm.capturedStart();
+            cells.prepend(cm.captured(0));
+            end = cm.capturedEnd();
+        }
+        out += html.mid(last, m.capturedStart() - last);
+        if (cells.size() < 2)
+            out += m.captured(0);
+        else
+            out += m.captured(1) + inner.left(first) + cells.join(QString()) + inner.mid(end) + m.captured(3);
+        last = m.capturedEnd();
+    }
+    out += html.mid(last);
+    return out;
+}
+
+QString cleanFragment(QString html, const QString &styles)
+{
+    static const QRegularExpression wrappers(
+        QStringLiteral(R"re(<!DOCTYPE[^>]*>|</?html\b[^>]*>|</?head\b[^>]*>|<title\b[^>]*>.*?</title\s*>|</?body\b[^>]*>)re"),
+        kHtmlOptions);
+    html.remove(wrappers);
+    html = mirrorTables(html.trimmed());
+    if (html.isEmpty())
+        return html;
+    return styles + html;
+}
+
+} // namespace
+
+Result<ReportTemplate> fillTemplate(const QString &fileName, const QString &source, const QVariantMap &fields,
+                                    const QVariantList &rows)
+{
+    auto broken = [&](const QString &detail) {
+        return Status::failure(templateBrokenMessage(fileName), detail);
+    };
+    const QString text = stripComments(source);
+
+    // The totals are known before the template is filled, so its heading and footing can show them.
+    QVariantMap allFields = fields;
+    const auto declared = readRowsTable(findRowsTable(text));
+    if (!declared)
+        return broken(declared.status().detail());
+    const QVariantMap summary = summaryFields(*declared, rows);
+    for (auto it = summary.cbegin(); it != summary.cend(); ++it) {
+        if (!allFields.contains(it.key()))
+            allFields.insert(it.key(), it.value());
+    }
+
+    mu::mustache tmpl{text.toStdString()};
+    if (!tmpl.is_valid())
+        return broken(QString::fromStdString(tmpl.error_message()));
+    tmpl.set_custom_escape(escapeHtml);
+    const bool withRows = text.contains(QLatin1String("{{#Rows}}")) || text.contains(QLatin1String("{{^Rows}}"));
+    const std::string rendered = tmpl.render(mustacheData(allFields, rows, withRows));
+    if (!tmpl.is_valid())
+        return broken(QString::fromStdString(tmpl.error_message()));
+    QString html = QString::fromStdString(rendered);
+
+    ReportTemplate out;
+    out.fileName = fileName;
+    static const QRegularExpression meta(QStringLiteral(R"re(<meta\b([^>]*)>)re"), kHtmlOptions);
+    for (auto it = meta.globalMatch(html); it.hasNext();) {
+        const auto a = attributes(it.next().captured(1));
+        const Status s = readMeta(out.page, a.value(QStringLiteral("name")).trimmed().toLower(),
+                                  a.value(QStringLiteral("content")));
+        if (!s)
+            return broken(s.detail());
+    }
+    html.remove(meta);
+
+    static const QRegularExpression style(QStringLiteral(R"re(<style\b[^>]*>.*?</style\s*>)re"), kHtmlOptions);
+    QString styles;
+    for (auto it = style.globalMatch(html); it.hasNext();)
+        styles += it.next().captured(0);
+    html.remove(style);
+
+    const TableSpan span = findRowsTable(html);
+    const auto table = readRowsTable(span);
+    if (!table)
+        return broken(table.status().detail());
+    out.table = *table;
+    if (span.start >= 0) {
+        out.headingHtml = cleanFragment(html.left(span.start), styles);
+        out.footingHtml = cleanFragment(html.mid(span.end), styles);
+    } else {
+        out.headingHtml = cleanFragment(html, styles);
+    }
+    return out;
+}
+
+} // namespace tavo::report

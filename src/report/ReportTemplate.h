@@ -1,0 +1,76 @@
+#pragma once
+// A report template: an HTML file with {{Field}} tags (mustache), a few <meta> lines that set the
+// page, a heading, one table of rows declared by its columns, and a footing. The conventions are
+// written out at the top of resources/Report/THesab.html for whoever adds a layout.
+#include "report/ReportValues.h"
+#include "util/Result.h"
+
+#include <QColor>
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <QVariantMap>
+#include <vector>
+
+namespace tavo::report {
+
+struct ReportColumn {
+    QString field;                         // the row's key; empty for a row-number column
+    QString title;                         // the header cell
+    double width = 0;                      // percent of the table width; 0 shares what is left
+    CellFormat format = CellFormat::Text;
+    Qt::Alignment align = Qt::AlignLeading; // in the reading direction: leading = right
+    bool sum = false;                      // summed in the totals row
+};
+
+struct RowsTable {
+    bool present = false;
+    std::vector<ReportColumn> columns;     // in reading order, the first is the rightmost
+    QString totalLabel;                    // the totals row's caption
+    QColor zebra;                          // background of every second row; invalid for none
+    QColor headBackground;
+    bool hasTotals() const;
+};
+
+struct PageSetup {
+    QPageSize::PageSizeId size = QPageSize::A4;
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    QMarginsF marginsMm{12, 12, 12, 15};   // left, top, right, bottom
+    double fontPt = 9;
+};
+
+struct ReportTemplate {
+    QString fileName;                      // "THesab.html", for messages
+    PageSetup page;
+    QString headingHtml;                   // before the rows
+    RowsTable table;
+    QString footingHtml;                   // after the rows
+};
+
+// Where templates are looked up: the first folder that has <name>.html wins, so an office's
+// Report/ folder placed before the built-in ":/Report" overrides a layout.
+class TemplateLibrary {
+public:
+    explicit TemplateLibrary(QStringList folders) : m_folders(std::move(folders)) {}
+    const QStringList &folders() const { return m_folders; }
+    // The text of the template, or the Persian message naming the missing file.
+    Result<QString> source(const QString &name) const;
+
+private:
+    QStringList m_folders;
+};
+
+// Fills the template's {{...}} tags from the fields (escaped as text) and reads its page, heading,
+// columns and footing. Besides the given fields a template sees RowCount, Total-<field> for every
+// summed column, and, when it uses {{#Rows}}, the rows themselves.
+Result<ReportTemplate> fillTemplate(const QString &fileName, const QString &source, const QVariantMap &fields,
+                                    const QVariantList &rows);
+
+// The messages of this layer.
+QString templateNotFoundMessage(const QString &fileName);
+QString templateBrokenMessage(const QString &fileName);
+
+} // namespace tavo::report

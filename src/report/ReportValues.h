@@ -1,0 +1,28 @@
+#pragma once
+// How a value of a row or a field becomes the text of a printed cell.
+#include "util/Money.h"
+
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+namespace tavo::report {
+
+enum class CellFormat {
+    Text,      // as given, trimmed; line breaks stay line breaks inside the cell
+    Amount,    // money: whole rials with thousands separators ("1,250,000")
+    Number,    // a count or a weight: thousands separators, up to three decimals
+    RowNumber, // the row's position in the report: 1, 2, 3, ...
+};
+
+// Money from a Money value, a number of rials or a text such as "1250000" or "1,250,000";
+// nullopt for an empty value or a text that is not an amount.
+std::optional<Money> moneyOf(const QVariant &value);
+
+// The printed text of a value in a column of the given format. rowIndex counts from 0.
+QString cellText(const QVariant &value, CellFormat format, int rowIndex = 0);
+
+// Text of a field value: Money prints as an amount, everything else as its text.
+QString fieldText(const QVariant &value);
+
+} // namespace tavo::report
