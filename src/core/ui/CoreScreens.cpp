@@ -1,7 +1,12 @@
 // The screens of the application core, by form name.
 #include "core/ui/ScreenRegistry.h"
 
+#include "core/ui/frm_Calander.h"
+#include "core/ui/frm_Network.h"
+#include "core/ui/frm_Print_Setting.h"
 #include "core/ui/frm_Sal_Mali.h"
+#include "core/ui/frm_Setting.h"
+#include "core/ui/frm_User.h"
 
 namespace tavo::ui {
 
@@ -9,6 +14,30 @@ void registerCoreScreens(ScreenRegistry &registry)
 {
     registry.add(QStringLiteral("frm_Sal_Mali"), [](ScreenContext &c) {
         frm_Sal_Mali dialog(*c.settings, c.session, c.prompter, c.parent);
+        dialog.exec();
+    });
+    registry.add(QStringLiteral("frm_User"), [](ScreenContext &c) {
+        frm_User dialog(c.session, c.prompter, c.parent);
+        dialog.exec();
+    });
+    registry.add(QStringLiteral("frm_Setting"), [](ScreenContext &c) {
+        frm_Setting dialog(c.session, c.prompter, c.parent);
+        // A main window whose setBackgroundPicture(QString) is a slot or invokable shows the new
+        // picture at once.
+        if (c.parent && c.parent->metaObject()->indexOfMethod("setBackgroundPicture(QString)") >= 0)
+            QObject::connect(&dialog, SIGNAL(backgroundChanged(QString)), c.parent, SLOT(setBackgroundPicture(QString)));
+        dialog.exec();
+    });
+    registry.add(QStringLiteral("frm_Print_Setting"), [](ScreenContext &c) {
+        frm_Print_Setting dialog(c.session, c.prompter, c.parent);
+        dialog.exec();
+    });
+    registry.add(QStringLiteral("frm_Network"), [](ScreenContext &c) {
+        frm_Network dialog(*c.settings, c.session, c.prompter, c.parent);
+        dialog.exec();
+    });
+    registry.add(QStringLiteral("frm_Calander"), [](ScreenContext &c) {
+        frm_Calander dialog(c.session, c.parent);
         dialog.exec();
     });
 }

@@ -1,0 +1,86 @@
+#include "widgets/FormKeys.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QAbstractItemView>
+#include <QPointer>
+#include <QPushButton>
+#include <QShortcut>
+
+namespace tavo::widgets {
+
+namespace {
+
+class EnterMovesFocus : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+            return false;
+        if (key->modifiers() & ~Qt::KeypadModifier)
+            return false;
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (!widget)
+            return false;
+        // An open drop-down list takes Enter itself.
+        if (auto *combo = qobject_cast<QComboBox *>(widget); combo && combo->view() && combo->view()->isVisible())
+            return false;
+        QWidget *next = widget->nextInFocusChain();
+        while (next && next != widget && (!next->isEnabled() || !next->isVisible() || !(next->focusPolicy() & Qt::TabFocus)))
+            next = next->nextInFocusChain();
+        if (next && next != widget)
+            next->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+};
+
+bool isInputBox(QWidget *w)
+{
+    return qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w) || qobject_cast<QCheckBox *>(w)
+           || qobject_cast<QAbstractSpinBox *>(w);
+}
+
+} // namespace
+
+void setUpFormKeys(QWidget *form, QAbstractButton *confirm, QAbstractButton *cancel)
+{
+    auto *filter = new EnterMovesFocus(form);
+    for (QWidget *w : form->findChildren<QWidget *>())
+        if (isInputBox(w))
+            w->installEventFilter(filter);
+    for (QPushButton *b : form->findChildren<QPushButton *>()) {
+        // Enter in a box must not press the form's default button.
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+    if (confirm) {
+        auto *f2 = new QShortcut(QKeySequence(Qt::Key_F2), form);
+        f2->setContext(Qt::WindowShortcut);
+        QPointer<QAbstractButton> button(confirm);
+        QObject::connect(f2, &QShortcut::activated, form, [button] {
+            if (button && button->isEnabled() && button->isVisible())
+                button->click();
+        });
+    }
+    if (cancel) {
+        auto *esc = new QShortcut(QKeySequence(Qt::Key_Escape), form);
+        esc->setContext(Qt::WindowShortcut);
+        QPointer<QAbstractButton> button(cancel);
+        QObject::connect(esc, &QShortcut::activated, form, [button] {
+            if (button && button->isEnabled())
+                button->click();
+        });
+    }
+}
+
+} // namespace tavo::widgets
