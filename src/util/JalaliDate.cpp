@@ -116,7 +116,7 @@ QString toJalali(const QDate &g, int format)
     case 2:
         return weekdayName(g) + u' ' + y + u'/' + m + u'/' + d;
     case 3:
-        return weekdayName(g) + u"  " + d + u"  " + monthName(j.month) + u"  " + y;
+        return weekdayName(g) + QStringLiteral("  ") + d + QStringLiteral("  ") + monthName(j.month) + QStringLiteral("  ") + y;
     default:
         return formatYmd(j);
     }
