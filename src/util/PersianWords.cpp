@@ -75,7 +75,7 @@ QString amountInWords(double x)
             continue;
         if (!text.isEmpty())
             text += QStringView(Joiner);
-        text += threeDigitsInWords(groups[i]) + QStringView(Scales[i]);
+        text += threeDigitsInWords(groups[i]) + QStringView(Scales[i]).toString();
     }
     return text;
 }
