@@ -1,0 +1,182 @@
+#include "records/ui/GoodsDialogs.h"
+
+#include "util/VisualText.h"
+#include "widgets/FormKeys.h"
+#include "widgets/InputRules.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tavo::ui {
+
+namespace {
+
+QLabel *caption(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(visualtext::visualLines(text), parent);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+
+} // namespace
+
+NameDialog::NameDialog(const QString &formName, const QString &title, const QString &nameLabel,
+                       const QString &codeLabel, core::Prompter &prompter, QWidget *parent)
+    : QDialog(parent), m_prompter(prompter)
+{
+    setObjectName(formName);
+    setWindowTitle(title);
+    setLayoutDirection(Qt::RightToLeft);
+    setModal(true);
+
+    m_name = new QLineEdit(this);
+    m_name->setObjectName(QStringLiteral("T1"));
+    m_name->setMinimumWidth(260);
+    widgets::refuseApostrophe(m_name);
+    auto *boxes = new QGridLayout;
+    boxes->setHorizontalSpacing(8);
+    boxes->addWidget(caption(nameLabel, this), 0, 0);
+    boxes->addWidget(m_name, 0, 1);
+    if (!codeLabel.isEmpty()) {
+        m_code = new QLineEdit(this);
+        m_code->setObjectName(QStringLiteral("T2"));
+        m_code->setLayoutDirection(Qt::LeftToRight);
+        m_code->setAlignment(Qt::AlignRight);
+        widgets::refuseApostrophe(m_code);
+        boxes->addWidget(caption(codeLabel, this), 1, 0);
+        boxes->addWidget(m_code, 1, 1);
+    }
+    boxes->setColumnStretch(1, 1);
+
+    m_save = new QPushButton(QStringLiteral(" تاييد"), this);
+    m_save->setObjectName(QStringLiteral("cmd_Save"));
+    auto *cancel = new QPushButton(QStringLiteral("انصراف"), this);
+    cancel->setObjectName(QStringLiteral("cmd_Cancel"));
+    for (QPushButton *b : {m_save, cancel})
+        b->setMinimumWidth(100);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_save);
+    buttons->addWidget(cancel);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 16, 16, 12);
+    layout->setSpacing(14);
+    layout->addLayout(boxes);
+    layout->addLayout(buttons);
+
+    connect(m_name, &QLineEdit::textChanged, this,
+            [this](const QString &text) { m_save->setEnabled(!text.trimmed().isEmpty()); });
+    connect(m_save, &QPushButton::clicked, this, &NameDialog::save);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    widgets::setUpFormKeys(this, m_save, cancel);
+    // Enter in the last box saves, Enter on a button presses it (installed after the form's keys,
+    // so it is asked first).
+    for (QWidget *w : {static_cast<QWidget *>(m_code ? m_code : m_name), static_cast<QWidget *>(m_save),
+                       static_cast<QWidget *>(cancel)})
+        w->installEventFilter(this);
+    m_save->setEnabled(false);
+    m_name->setFocus();
+}
+
+bool NameDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            if (auto *b = qobject_cast<QPushButton *>(watched))
+                b->click();
+            else
+                save();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void NameDialog::save()
+{
+    if (m_name->text().trimmed().isEmpty())
+        return;
+    auto saved = store(m_name->text(), m_code ? m_code->text() : QString());
+    if (!saved) {
+        m_prompter.error(saved.message());
+        return;
+    }
+    m_savedId = saved.value();
+    accept();
+}
+
+// ---- goods ---------------------------------------------------------------------------------------
+
+frm_New_Kala::frm_New_Kala(records::Goods &goods, qint64 mainGroup, qint64 subGroup, const QString &unit,
+                           core::Prompter &prompter, QWidget *parent)
+    : NameDialog(QStringLiteral("frm_New_Kala"), QStringLiteral("کالاي جديد"), QStringLiteral(": نام کالا"),
+                 QStringLiteral(": کد کالا"), prompter, parent),
+      m_goods(goods), m_mainGroup(mainGroup), m_subGroup(subGroup), m_unit(unit)
+{
+}
+
+Result<qint64> frm_New_Kala::store(const QString &name, const QString &code)
+{
+    return m_goods.addItem(name, code, m_mainGroup, m_subGroup, m_unit);
+}
+
+frm_Edit_Kala::frm_Edit_Kala(records::Goods &goods, const records::GoodsItem &item, core::Prompter &prompter,
+                             QWidget *parent)
+    : NameDialog(QStringLiteral("frm_Edit_Kala"), QStringLiteral("اصلاح کالا"), QStringLiteral(": نام کالا"),
+                 QStringLiteral(": کد کالا"), prompter, parent),
+      m_goods(goods), m_id(item.id)
+{
+    nameBox()->setText(item.name.trimmed());
+    codeBox()->setText(item.code.trimmed());
+    nameBox()->selectAll();
+}
+
+Result<qint64> frm_Edit_Kala::store(const QString &name, const QString &code)
+{
+    if (Status s = m_goods.renameItem(m_id, name, code); !s)
+        return s;
+    return m_id;
+}
+
+// ---- groups --------------------------------------------------------------------------------------
+
+frm_New_Group::frm_New_Group(records::Goods &goods, qint64 mainGroup, core::Prompter &prompter, QWidget *parent)
+    : NameDialog(QStringLiteral("frm_New_Group"),
+                 mainGroup > 0 ? QStringLiteral("ايجاد گروه فرعي") : QStringLiteral("ايجاد گروه اصلي"),
+                 QStringLiteral(": نام گروه"), QString(), prompter, parent),
+      m_goods(goods), m_mainGroup(mainGroup)
+{
+}
+
+Result<qint64> frm_New_Group::store(const QString &name, const QString &)
+{
+    return m_mainGroup > 0 ? m_goods.addSubGroup(m_mainGroup, name) : m_goods.addMainGroup(name);
+}
+
+frm_Edit_Group::frm_Edit_Group(records::Goods &goods, bool subGroup, const records::GoodsGroup &group,
+                               core::Prompter &prompter, QWidget *parent)
+    : NameDialog(QStringLiteral("frm_Edit_Group"),
+                 subGroup ? QStringLiteral("اصلاح گروه فرعي") : QStringLiteral("اصلاح گروه اصلي"),
+                 QStringLiteral(": نام گروه"), QString(), prompter, parent),
+      m_goods(goods), m_subGroup(subGroup), m_id(group.id)
+{
+    nameBox()->setText(group.name);
+    nameBox()->selectAll();
+}
+
+Result<qint64> frm_Edit_Group::store(const QString &name, const QString &)
+{
+    const Status s = m_subGroup ? m_goods.renameSubGroup(m_id, name) : m_goods.renameMainGroup(m_id, name);
+    if (!s)
+        return s;
+    return m_id;
+}
+
+} // namespace tavo::ui

@@ -1,0 +1,104 @@
+#pragma once
+// The small dialogs of the goods screens: new goods (frm_New_Kala), renaming goods
+// (frm_Edit_Kala), a new group and a renamed group (frm_New_Group, frm_Edit_Group). Each has a name
+// box T1 (apostrophe refused, save enabled while it holds a name), the goods dialogs a code box T2.
+// F2 saves, Esc cancels, Enter moves from box to box and saves from the last.
+#include "core/Prompter.h"
+#include "records/Goods.h"
+
+#include <QDialog>
+#include <functional>
+
+class QLineEdit;
+class QPushButton;
+
+namespace tavo::ui {
+
+class NameDialog : public QDialog {
+    Q_OBJECT
+public:
+    QLineEdit *nameBox() const { return m_name; }
+    QLineEdit *codeBox() const { return m_code; }
+    QPushButton *saveButton() const { return m_save; }
+    // The row saved (new goods or group), or the row renamed.
+    qint64 savedId() const { return m_savedId; }
+
+protected:
+    // codeLabel empty: no code box.
+    NameDialog(const QString &formName, const QString &title, const QString &nameLabel, const QString &codeLabel,
+               core::Prompter &prompter, QWidget *parent);
+    // Stores what the boxes hold; the ID saved, or the failure to show.
+    virtual Result<qint64> store(const QString &name, const QString &code) = 0;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void save();
+
+    core::Prompter &m_prompter;
+    QLineEdit *m_name;
+    QLineEdit *m_code = nullptr;
+    QPushButton *m_save;
+    qint64 m_savedId = 0;
+};
+
+class frm_New_Kala : public NameDialog {
+    Q_OBJECT
+public:
+    // The new goods go into these groups with this unit (as chosen on frm_Kala).
+    frm_New_Kala(records::Goods &goods, qint64 mainGroup, qint64 subGroup, const QString &unit,
+                 core::Prompter &prompter, QWidget *parent = nullptr);
+
+protected:
+    Result<qint64> store(const QString &name, const QString &code) override;
+
+private:
+    records::Goods &m_goods;
+    qint64 m_mainGroup;
+    qint64 m_subGroup;
+    QString m_unit;
+};
+
+class frm_Edit_Kala : public NameDialog {
+    Q_OBJECT
+public:
+    frm_Edit_Kala(records::Goods &goods, const records::GoodsItem &item, core::Prompter &prompter,
+                  QWidget *parent = nullptr);
+
+protected:
+    Result<qint64> store(const QString &name, const QString &code) override;
+
+private:
+    records::Goods &m_goods;
+    qint64 m_id;
+};
+
+// A main group (mainGroup 0) or a sub-group of mainGroup.
+class frm_New_Group : public NameDialog {
+    Q_OBJECT
+public:
+    frm_New_Group(records::Goods &goods, qint64 mainGroup, core::Prompter &prompter, QWidget *parent = nullptr);
+
+protected:
+    Result<qint64> store(const QString &name, const QString &code) override;
+
+private:
+    records::Goods &m_goods;
+    qint64 m_mainGroup;
+};
+
+class frm_Edit_Group : public NameDialog {
+    Q_OBJECT
+public:
+    frm_Edit_Group(records::Goods &goods, bool subGroup, const records::GoodsGroup &group, core::Prompter &prompter,
+                   QWidget *parent = nullptr);
+
+protected:
+    Result<qint64> store(const QString &name, const QString &code) override;
+
+private:
+    records::Goods &m_goods;
+    bool m_subGroup;
+    qint64 m_id;
+};
+
+} // namespace tavo::ui

@@ -1,0 +1,437 @@
+#include "records/ui/frm_Kala.h"
+
+#include "records/GoodsAndVehicleLists.h"
+#include "records/ui/GoodsDialogs.h"
+#include "records/ui/frm_K_Group.h"
+#include "util/VisualText.h"
+#include "widgets/InputRules.h"
+#include "widgets/MoneyEdit.h"
+#include "widgets/SimpleListEditor.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace tavo::ui {
+
+namespace {
+
+QLabel *caption(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(visualtext::visualLines(text), parent);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+
+QComboBox *list(const QString &name, QWidget *parent)
+{
+    auto *box = new QComboBox(parent);
+    box->setObjectName(name);
+    box->setMinimumWidth(220);
+    return box;
+}
+
+QPushButton *button(const QString &name, const QString &text, QWidget *parent)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+void selectData(QComboBox *box, qint64 id)
+{
+    const int i = box->findData(id);
+    box->setCurrentIndex(i >= 0 ? i : (box->count() > 0 ? 0 : -1));
+}
+
+} // namespace
+
+frm_Kala::frm_Kala(core::Session &session, core::Prompter &prompter, QWidget *parent)
+    : QDialog(parent), m_session(session), m_prompter(prompter), m_goods(session.db(), session.userId)
+{
+    newGoods = [](frm_Kala &screen) {
+        frm_New_Kala dialog(screen.m_goods, screen.m_main->currentData().toLongLong(),
+                            screen.m_sub->currentData().toLongLong(), screen.m_unit->currentData().toString(),
+                            screen.m_prompter, &screen);
+        return dialog.exec() == QDialog::Accepted ? dialog.savedId() : qint64(0);
+    };
+    renameGoods = [](frm_Kala &screen, const records::GoodsItem &item) {
+        frm_Edit_Kala dialog(screen.m_goods, item, screen.m_prompter, &screen);
+        return dialog.exec() == QDialog::Accepted ? dialog.savedId() : qint64(0);
+    };
+    openUnits = [](frm_Kala &screen) {
+        widgets::SimpleListEditor editor(records::unitList(), screen.m_session, screen.m_prompter, &screen);
+        editor.exec();
+    };
+    openGroups = [](frm_Kala &screen) {
+        frm_K_Group dialog(screen.m_session, screen.m_prompter, &screen);
+        dialog.exec();
+    };
+    buildUi();
+    fillUnits();
+    fillMainGroups(0);
+}
+
+void frm_Kala::buildUi()
+{
+    setObjectName(QStringLiteral("frm_Kala"));
+    setWindowTitle(QStringLiteral("ليست کالا و انبار"));
+    setLayoutDirection(Qt::RightToLeft);
+    resize(760, 480);
+
+    m_main = list(QStringLiteral("DCB1"), this);
+    m_sub = list(QStringLiteral("DCB2"), this);
+    m_item = list(QStringLiteral("DCB3"), this);
+    m_unit = list(QStringLiteral("DCB_Unit"), this);
+    auto *choice = new QGroupBox(this);
+    auto *choiceGrid = new QGridLayout(choice);
+    choiceGrid->setHorizontalSpacing(8);
+    choiceGrid->addWidget(caption(QStringLiteral(": گروه اصلي"), this), 0, 0);
+    choiceGrid->addWidget(m_main, 0, 1);
+    choiceGrid->addWidget(caption(QStringLiteral(": گروه فرعي"), this), 0, 2);
+    choiceGrid->addWidget(m_sub, 0, 3);
+    choiceGrid->addWidget(caption(QStringLiteral(": نام کالا"), this), 1, 0);
+    choiceGrid->addWidget(m_item, 1, 1);
+    choiceGrid->addWidget(caption(QStringLiteral(": واحد کالا"), this), 1, 2);
+    choiceGrid->addWidget(m_unit, 1, 3);
+    choiceGrid->setColumnStretch(1, 1);
+    choiceGrid->setColumnStretch(3, 1);
+
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("Tab"));
+    m_tabs->addTab(buildMainTab(), QStringLiteral("مشخصات اصلي"));
+    m_tabs->addTab(buildTechnicalTab(), QStringLiteral("مشخصات فني"));
+
+    m_add = button(QStringLiteral("cmd_Add"), QStringLiteral("کالاي جديد   F7"), this);
+    m_edit = button(QStringLiteral("cmd_Edit"), QStringLiteral("اصلاح کالا"), this);
+    m_unitButton = button(QStringLiteral("cmd_Unit"), QStringLiteral("واحد کالا"), this);
+    m_group = button(QStringLiteral("cmd_Group"), QStringLiteral("گروه بندي   F6"), this);
+    m_delete = button(QStringLiteral("cmd_Del"), QStringLiteral("حذف کالا"), this);
+    m_exit = button(QStringLiteral("cmd_Exit"), QStringLiteral("خروج   F2"), this);
+    auto *buttons = new QHBoxLayout;
+    for (QPushButton *b : {m_add, m_edit, m_unitButton, m_group, m_delete})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    buttons->addWidget(m_exit);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(choice);
+    layout->addWidget(m_tabs, 1);
+    layout->addLayout(buttons);
+
+    connect(m_main, &QComboBox::currentIndexChanged, this, [this] {
+        if (!m_filling)
+            fillSubGroups(0);
+    });
+    connect(m_sub, &QComboBox::currentIndexChanged, this, [this] {
+        if (!m_filling)
+            fillItems(0);
+    });
+    connect(m_item, &QComboBox::currentIndexChanged, this, [this] {
+        if (!m_filling)
+            showCurrentItem();
+    });
+    connect(m_unit, &QComboBox::currentIndexChanged, this, &frm_Kala::unitChosen);
+    connect(m_add, &QPushButton::clicked, this, &frm_Kala::addItem);
+    connect(m_edit, &QPushButton::clicked, this, &frm_Kala::renameItem);
+    connect(m_unitButton, &QPushButton::clicked, this, &frm_Kala::units);
+    connect(m_group, &QPushButton::clicked, this, &frm_Kala::groups);
+    connect(m_delete, &QPushButton::clicked, this, &frm_Kala::removeItem);
+    connect(m_exit, &QPushButton::clicked, this, &QDialog::accept);
+    auto key = [this](Qt::Key k, QPushButton *b) {
+        auto *shortcut = new QShortcut(QKeySequence(k), this);
+        connect(shortcut, &QShortcut::activated, b, [b] {
+            if (b->isEnabled())
+                b->click();
+        });
+    };
+    key(Qt::Key_F7, m_add);
+    key(Qt::Key_F6, m_group);
+    key(Qt::Key_F2, m_exit);
+}
+
+QLineEdit *frm_Kala::detailBox(const QString &name, records::GoodsDetail detail, QWidget *parent)
+{
+    const bool price = detail == records::GoodsDetail::PurchasePrice || detail == records::GoodsDetail::SalePrice;
+    QLineEdit *box = price ? new widgets::MoneyEdit(parent) : new QLineEdit(parent);
+    box->setObjectName(name);
+    if (!price)
+        widgets::refuseApostrophe(box);
+    bindDetail(box, detail);
+    return box;
+}
+
+QWidget *frm_Kala::buildMainTab()
+{
+    auto *page = new QWidget(this);
+    auto *form = new QFormLayout(page);
+    form->setLabelAlignment(Qt::AlignRight);
+    form->addRow(caption(QStringLiteral(": کد کالا"), page), detailBox(QStringLiteral("T1"), records::GoodsDetail::Code, page));
+    form->addRow(caption(QStringLiteral(": قيمت خريد"), page),
+                 detailBox(QStringLiteral("T2"), records::GoodsDetail::PurchasePrice, page));
+    form->addRow(caption(QStringLiteral(": قيمت فروش"), page),
+                 detailBox(QStringLiteral("T3"), records::GoodsDetail::SalePrice, page));
+    form->addRow(caption(QStringLiteral(": توضيحات"), page),
+                 detailBox(QStringLiteral("T4"), records::GoodsDetail::Description, page));
+    return page;
+}
+
+QWidget *frm_Kala::buildTechnicalTab()
+{
+    auto *page = new QWidget(this);
+    auto *form = new QFormLayout(page);
+    form->setLabelAlignment(Qt::AlignRight);
+    form->addRow(caption(QStringLiteral(": مدل"), page), detailBox(QStringLiteral("T5"), records::GoodsDetail::Model, page));
+    form->addRow(caption(QStringLiteral(": مشخصات فني"), page),
+                 detailBox(QStringLiteral("T6"), records::GoodsDetail::Technical, page));
+    form->addRow(caption(QStringLiteral(": سازنده"), page), detailBox(QStringLiteral("T7"), records::GoodsDetail::Maker, page));
+    form->addRow(caption(QStringLiteral(": 1 مشخصات فني"), page),
+                 detailBox(QStringLiteral("T8"), records::GoodsDetail::Technical1, page));
+    form->addRow(caption(QStringLiteral(": مکان"), page), detailBox(QStringLiteral("T9"), records::GoodsDetail::Place, page));
+    form->addRow(caption(QStringLiteral(": 2 مشخصات فني"), page),
+                 detailBox(QStringLiteral("T10"), records::GoodsDetail::Technical2, page));
+    return page;
+}
+
+void frm_Kala::bindDetail(QLineEdit *box, records::GoodsDetail detail)
+{
+    m_details.append({box, detail});
+    connect(box, &QLineEdit::editingFinished, this, [this, box, detail] {
+        if (m_filling || currentItem() == 0 || box->isReadOnly())
+            return;
+        if (auto *money = qobject_cast<widgets::MoneyEdit *>(box))
+            writeDetail(detail, QVariant::fromValue(money->value()));
+        else
+            writeDetail(detail, box->text().trimmed());
+    });
+}
+
+qint64 frm_Kala::currentItem() const
+{
+    return m_item->currentIndex() >= 0 ? m_item->currentData().toLongLong() : 0;
+}
+
+void frm_Kala::fillMainGroups(qint64 select)
+{
+    m_filling = true;
+    m_main->clear();
+    if (auto groups = m_goods.mainGroups())
+        for (const records::GoodsGroup &g : groups.value())
+            m_main->addItem(g.name, g.id);
+    selectData(m_main, select);
+    m_filling = false;
+    fillSubGroups(0);
+}
+
+void frm_Kala::fillSubGroups(qint64 select)
+{
+    m_filling = true;
+    m_sub->clear();
+    if (m_main->currentIndex() >= 0)
+        if (auto groups = m_goods.subGroups(m_main->currentData().toLongLong()))
+            for (const records::GoodsGroup &g : groups.value())
+                m_sub->addItem(g.name, g.id);
+    selectData(m_sub, select);
+    m_filling = false;
+    fillItems(0);
+}
+
+void frm_Kala::fillItems(qint64 select)
+{
+    m_filling = true;
+    m_item->clear();
+    m_items.clear();
+    if (m_main->currentIndex() >= 0 && m_sub->currentIndex() >= 0)
+        if (auto items = m_goods.items(m_main->currentData().toLongLong(), m_sub->currentData().toLongLong()))
+            m_items = std::move(items).value();
+    for (const records::GoodsItem &item : m_items)
+        m_item->addItem(item.name.trimmed(), item.id);
+    selectData(m_item, select);
+    m_filling = false;
+    showCurrentItem();
+}
+
+void frm_Kala::fillUnits()
+{
+    m_filling = true;
+    const QVariant kept = m_unit->currentData();
+    m_unit->clear();
+    if (auto units = m_goods.units())
+        for (const QString &unit : units.value())
+            m_unit->addItem(unit.trimmed(), unit);
+    m_unit->setCurrentIndex(m_unit->findData(kept));
+    m_filling = false;
+}
+
+void frm_Kala::showCurrentItem()
+{
+    const qint64 id = currentItem();
+    const records::GoodsItem *item = nullptr;
+    for (const records::GoodsItem &i : m_items)
+        if (i.id == id)
+            item = &i;
+    m_filling = true;
+    for (const auto &[box, detail] : m_details) {
+        if (auto *money = qobject_cast<widgets::MoneyEdit *>(box))
+            money->setValue(item ? item->detail(detail).value<Money>() : Money());
+        else
+            box->setText(item ? item->detail(detail).toString().trimmed() : QString());
+    }
+    if (item) {
+        int unit = m_unit->findData(item->unit);
+        if (unit < 0 && !item->unit.trimmed().isEmpty()) {
+            m_unit->addItem(item->unit.trimmed(), item->unit);
+            unit = m_unit->count() - 1;
+        }
+        m_unit->setCurrentIndex(unit);
+    }
+    m_filling = false;
+    updateButtons();
+}
+
+void frm_Kala::writeDetail(records::GoodsDetail detail, const QVariant &value)
+{
+    const qint64 id = currentItem();
+    for (records::GoodsItem &item : m_items) {
+        if (item.id != id)
+            continue;
+        const QVariant stored = item.detail(detail);
+        const bool same = detail == records::GoodsDetail::PurchasePrice || detail == records::GoodsDetail::SalePrice
+                              ? stored.value<Money>() == value.value<Money>()
+                              : stored.toString().trimmed() == value.toString();
+        if (same)
+            return;
+        if (Status s = m_goods.setDetail(id, detail, value); !s) {
+            m_prompter.error(s.message());
+            return;
+        }
+        if (auto fresh = m_goods.item(id))
+            item = fresh.value();
+        return;
+    }
+}
+
+void frm_Kala::unitChosen(int index)
+{
+    const qint64 id = currentItem();
+    if (m_filling || index < 0 || id == 0 || !m_session.can(QStringLiteral("K_Edit")))
+        return;
+    const QString unit = m_unit->itemData(index).toString();
+    if (Status s = m_goods.setUnit(id, unit); !s) {
+        m_prompter.error(s.message());
+        return;
+    }
+    for (records::GoodsItem &item : m_items)
+        if (item.id == id)
+            item.unit = unit;
+}
+
+void frm_Kala::updateButtons()
+{
+    const bool any = currentItem() != 0;
+    const bool canEdit = m_session.can(QStringLiteral("K_Edit"));
+    m_add->setEnabled(m_session.can(QStringLiteral("K_Add")));
+    m_edit->setEnabled(any && canEdit);
+    m_delete->setEnabled(any && m_session.can(QStringLiteral("K_Del")));
+    m_unitButton->setEnabled(m_session.can(QStringLiteral("K_Unit")));
+    m_group->setEnabled(m_session.can(QStringLiteral("K_Group")));
+    m_tabs->setEnabled(any);
+    for (const auto &entry : m_details)
+        entry.first->setReadOnly(!canEdit);
+}
+
+void frm_Kala::chooseGroups(qint64 mainGroup, qint64 subGroup)
+{
+    fillMainGroups(mainGroup);
+    fillSubGroups(subGroup);
+}
+
+bool frm_Kala::showItem(qint64 id)
+{
+    auto item = m_goods.item(id);
+    if (!item)
+        return false;
+    fillMainGroups(item->mainGroup);
+    fillSubGroups(item->subGroup);
+    fillItems(id);
+    return currentItem() == id;
+}
+
+void frm_Kala::refresh(qint64 selectItem)
+{
+    fillUnits();
+    if (selectItem != 0 && showItem(selectItem))
+        return;
+    const qint64 main = m_main->currentData().toLongLong();
+    const qint64 sub = m_sub->currentData().toLongLong();
+    const qint64 item = currentItem();
+    fillMainGroups(main);
+    fillSubGroups(sub);
+    fillItems(item);
+}
+
+void frm_Kala::addItem()
+{
+    if (!m_add->isEnabled())
+        return;
+    if (m_main->currentIndex() < 0 || m_sub->currentIndex() < 0) {
+        m_prompter.warning(records::Goods::groupsRequiredMessage());
+        return;
+    }
+    if (newGoods)
+        refresh(newGoods(*this));
+}
+
+void frm_Kala::renameItem()
+{
+    const qint64 id = currentItem();
+    if (!m_edit->isEnabled() || id == 0 || !renameGoods)
+        return;
+    for (const records::GoodsItem &item : m_items)
+        if (item.id == id) {
+            const qint64 saved = renameGoods(*this, item);
+            refresh(saved ? saved : id);
+            return;
+        }
+}
+
+void frm_Kala::removeItem()
+{
+    const qint64 id = currentItem();
+    if (!m_delete->isEnabled() || id == 0)
+        return;
+    if (!m_prompter.ask(core::titles::warning(), records::Goods::deleteQuestion()))
+        return;
+    if (Status s = m_goods.removeItem(id); !s) {
+        m_prompter.error(s.message());
+        return;
+    }
+    refresh(0);
+}
+
+void frm_Kala::units()
+{
+    if (m_unitButton->isEnabled() && openUnits) {
+        openUnits(*this);
+        refresh(currentItem());
+    }
+}
+
+void frm_Kala::groups()
+{
+    if (m_group->isEnabled() && openGroups) {
+        openGroups(*this);
+        refresh(currentItem());
+    }
+}
+
+} // namespace tavo::ui

@@ -1,0 +1,424 @@
+#include "records/ui/frm_Ranandegan.h"
+
+#include "records/DriverExport.h"
+#include "records/ui/DriverForm.h"
+#include "records/ui/DriverReport.h"
+#include "util/VisualText.h"
+#include "widgets/GridRows.h"
+#include "widgets/InputRules.h"
+#include "widgets/NavigationBar.h"
+#include "widgets/RecordTableModel.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace tavo::ui {
+
+namespace {
+
+QList<widgets::RecordColumn> gridColumns()
+{
+    return {
+        {QStringLiteral("code"), QStringLiteral(" کد راننده")},
+        {QStringLiteral("Full_Name"), QStringLiteral(" نام و نام خانوادگي")},
+        {QStringLiteral("I_Code"), QStringLiteral(" کد ملي")},
+        {QStringLiteral("Mobile"), QStringLiteral(" شماره همراه")},
+        {QStringLiteral("Car_Name"), QStringLiteral(" وسيله نقليه")},
+        {QStringLiteral("Pelak"), QStringLiteral(" شماره ماشين")},
+        {QStringLiteral("Iran"), QStringLiteral(" ايران")},
+        {QStringLiteral("T_Bime_Badane"), QStringLiteral(" اتمام بيمه بدنه")},
+        {QStringLiteral("T_Bime_Sales"), QStringLiteral(" اتمام بيمه ش. ثالث")},
+    };
+}
+
+widgets::RecordRow gridRow(const records::Driver &d)
+{
+    const records::DriverFields &f = d.fields;
+    return {d.id,
+            {{QStringLiteral("code"), d.codeView()},
+             {QStringLiteral("Full_Name"), f.fullName},
+             {QStringLiteral("I_Code"), f.nationalCode},
+             {QStringLiteral("Mobile"), f.mobile},
+             {QStringLiteral("Car_Name"), f.carName},
+             {QStringLiteral("Pelak"), f.plate},
+             {QStringLiteral("Iran"), f.iran},
+             {QStringLiteral("T_Bime_Badane"), f.hullExpiry},
+             {QStringLiteral("T_Bime_Sales"), f.liabilityExpiry}}};
+}
+
+QPushButton *button(const QString &name, const QString &caption, QWidget *parent)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QString exportFileFromDialog(QWidget *parent)
+{
+    QFileDialog dialog(parent, QStringLiteral("انتقال شماره هاي همراه رانندگان"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilter(QStringLiteral("Text Files(*.txt)"));
+    dialog.setDefaultSuffix(QStringLiteral("txt"));
+    dialog.setLayoutDirection(Qt::RightToLeft);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().first();
+}
+
+} // namespace
+
+frm_Ranandegan::frm_Ranandegan(core::Session &session, core::Prompter &prompter, QWidget *parent, Mode mode)
+    : QDialog(parent), m_session(session), m_prompter(prompter), m_logic(session.db(), session.userId), m_mode(mode)
+{
+    addDriver = [](frm_Ranandegan &list) {
+        frm_R_Add form(list.m_session, list.m_prompter, &list);
+        return form.exec() == QDialog::Accepted ? form.savedCode() : qint64(0);
+    };
+    editDriver = [](frm_Ranandegan &list, qint64 code) {
+        frm_R_Edit form(list.m_session, list.m_prompter, code, &list);
+        if (!form.loaded())
+            return qint64(0);
+        return form.exec() == QDialog::Accepted ? form.savedCode() : qint64(0);
+    };
+    chooseExportFile = exportFileFromDialog;
+    showReport = [this](const report::ReportRequest &request) {
+        showDriversReport(request, m_session, this, m_prompter);
+    };
+
+    buildUi();
+    if (auto sort = m_logic.sortChoice()) {
+        const QSignalBlocker block(m_sort);
+        m_sort->setCurrentIndex(int(sort.value()));
+    }
+    reload();
+    m_grid->setFocus();
+}
+
+std::optional<records::Driver> frm_Ranandegan::pick(core::Session &session, core::Prompter &prompter, QWidget *parent)
+{
+    frm_Ranandegan list(session, prompter, parent, Mode::Pick);
+    list.exec();
+    return list.chosen();
+}
+
+void frm_Ranandegan::buildUi()
+{
+    setObjectName(QStringLiteral("frm_Ranandegan"));
+    setWindowTitle(m_mode == Mode::Pick ? QStringLiteral("انتخاب راننده") : QStringLiteral("معرفي و تنظيم رانندگان"));
+    setLayoutDirection(Qt::RightToLeft);
+    resize(1040, 600);
+
+    m_model = new widgets::RecordTableModel(gridColumns(), this);
+    m_grid = new QTableView(this);
+    m_grid->setObjectName(QStringLiteral("DataGrid"));
+    m_grid->setModel(m_model);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setAlternatingRowColors(true);
+    m_grid->verticalHeader()->hide();
+    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 10);
+    QHeaderView *header = m_grid->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    const int widths[] = {70, 0, 100, 110, 120, 100, 50, 105, 105};
+    for (int c = 0; c < int(std::size(widths)); ++c)
+        if (widths[c] > 0)
+            m_grid->setColumnWidth(c, widths[c]);
+    header->setSectionResizeMode(1, QHeaderView::Stretch);
+    m_grid->installEventFilter(this);
+
+    m_navigation = new widgets::NavigationBar(m_grid, this);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(buildSearch());
+    layout->addWidget(m_grid, 1);
+    layout->addLayout(buildButtons());
+
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &frm_Ranandegan::updateButtons);
+    connect(m_grid, &QTableView::doubleClicked, this, &frm_Ranandegan::activateRow);
+}
+
+QLayout *frm_Ranandegan::buildSearch()
+{
+    auto *search = new QGroupBox(QStringLiteral("جستجو"), this);
+    auto *options = new QHBoxLayout;
+    auto *group = new QButtonGroup(this);
+    const QStringList captions = records::Drivers::searchCaptions();
+    for (int i = 0; i < 6; ++i) {
+        m_options[i] = new QRadioButton(captions.at(i), search);
+        m_options[i]->setObjectName(QStringLiteral("Opt%1").arg(i + 1));
+        m_options[i]->setFocusPolicy(Qt::NoFocus);
+        group->addButton(m_options[i], i);
+        options->addWidget(m_options[i]);
+    }
+    options->addStretch();
+    m_findCaption = new QLabel(search);
+    m_findCaption->setObjectName(QStringLiteral("LFind"));
+    m_find = new QLineEdit(search);
+    m_find->setObjectName(QStringLiteral("TFind"));
+    m_find->setClearButtonEnabled(true);
+    widgets::refuseApostrophe(m_find);
+    m_find->installEventFilter(this);
+    auto *findRow = new QHBoxLayout;
+    findRow->addWidget(m_findCaption);
+    findRow->addWidget(m_find, 1);
+    auto *searchLayout = new QVBoxLayout(search);
+    searchLayout->addLayout(options);
+    searchLayout->addLayout(findRow);
+
+    m_sort = new QComboBox(this);
+    m_sort->setObjectName(QStringLiteral("Cbo"));
+    m_sort->addItems(records::Drivers::sortCaptions());
+    m_sort->setMinimumWidth(170);
+    auto *sortColumn = new QVBoxLayout;
+    sortColumn->addWidget(new QLabel(visualtext::visualLines(QStringLiteral(": مرتب سازي بر اساس")), this));
+    sortColumn->addWidget(m_sort);
+    sortColumn->addStretch();
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(search, 1);
+    top->addSpacing(10);
+    top->addLayout(sortColumn);
+
+    m_options[1]->setChecked(true);
+    searchFieldChosen(1);
+    connect(group, &QButtonGroup::idClicked, this, &frm_Ranandegan::searchFieldChosen);
+    connect(m_find, &QLineEdit::textChanged, this, [this] { reload(currentId()); });
+    connect(m_sort, &QComboBox::currentIndexChanged, this, &frm_Ranandegan::sortChosen);
+    return top;
+}
+
+QLayout *frm_Ranandegan::buildButtons()
+{
+    m_add = button(QStringLiteral("cmd_Add"), QStringLiteral("جديد"), this);
+    m_edit = button(QStringLiteral("cmd_Edit"), QStringLiteral("ويرايش"), this);
+    m_delete = button(QStringLiteral("cmd_Del"), QStringLiteral("حذف"), this);
+    m_print = button(QStringLiteral("cmd_Print"), QStringLiteral("چاپ"), this);
+    m_export = button(QStringLiteral("cmd_Export"), QStringLiteral("انتقال اطلاعات"), this);
+    m_exit = button(QStringLiteral("cmd_Exit"), m_mode == Mode::Pick ? QStringLiteral("انصراف") : QStringLiteral("خروج"), this);
+    auto *exportMenu = new QMenu(m_export);
+    m_toText = exportMenu->addAction(QStringLiteral("انتقال شماره هاي همراه به فايل متني"));
+    m_toText->setObjectName(QStringLiteral("itmtxt"));
+    m_toTelBook = exportMenu->addAction(QStringLiteral("انتقال راننده به دفتر تلفن"));
+    m_toTelBook->setObjectName(QStringLiteral("itmTel"));
+    m_export->setMenu(exportMenu);
+    // The telephone-book copy is also on the grid's own menu, as it needs no export permission.
+    m_grid->setContextMenuPolicy(Qt::ActionsContextMenu);
+    m_grid->addAction(m_toTelBook);
+
+    m_count = new QLabel(this);
+    m_count->setObjectName(QStringLiteral("LCount"));
+    m_count->setMinimumWidth(40);
+
+    auto *bottom = new QHBoxLayout;
+    for (QPushButton *b : {m_add, m_edit, m_delete, m_print, m_export})
+        bottom->addWidget(b);
+    bottom->addStretch();
+    bottom->addWidget(new QLabel(visualtext::visualLines(QStringLiteral(": تعداد رانندگان")), this));
+    bottom->addWidget(m_count);
+    bottom->addSpacing(12);
+    bottom->addWidget(m_navigation);
+    bottom->addSpacing(12);
+    bottom->addWidget(m_exit);
+
+    connect(m_add, &QPushButton::clicked, this, &frm_Ranandegan::add);
+    connect(m_edit, &QPushButton::clicked, this, &frm_Ranandegan::edit);
+    connect(m_delete, &QPushButton::clicked, this, &frm_Ranandegan::removeDriver);
+    connect(m_print, &QPushButton::clicked, this, &frm_Ranandegan::print);
+    connect(m_toText, &QAction::triggered, this, &frm_Ranandegan::exportMobiles);
+    connect(m_toTelBook, &QAction::triggered, this, &frm_Ranandegan::copyToTelBook);
+    connect(m_exit, &QPushButton::clicked, this, &QDialog::reject);
+    return bottom;
+}
+
+qint64 frm_Ranandegan::currentId() const
+{
+    const widgets::RecordRow *row = m_model->at(m_grid->currentIndex().row());
+    return row ? row->id : 0;
+}
+
+bool frm_Ranandegan::selectDriver(qint64 code)
+{
+    const int row = m_model->rowOf(code);
+    if (row < 0)
+        return false;
+    widgets::selectGridRow(m_grid, row);
+    return true;
+}
+
+records::DriverSearchField frm_Ranandegan::searchField() const
+{
+    for (int i = 0; i < 6; ++i)
+        if (m_options[i]->isChecked())
+            return records::DriverSearchField(i);
+    return records::DriverSearchField::Name;
+}
+
+void frm_Ranandegan::searchFieldChosen(int field)
+{
+    m_findCaption->setText(visualtext::visualLines(QStringLiteral(": جستجو بر اساس ")
+                                                   + records::Drivers::searchCaptions().value(field)));
+    if (!m_find->text().isEmpty())
+        reload(currentId());
+    m_find->setFocus();
+}
+
+void frm_Ranandegan::reload(qint64 selectCode)
+{
+    auto drivers = m_logic.list(searchField(), m_find->text(), records::DriverSort(std::max(m_sort->currentIndex(), 0)));
+    if (!drivers) {
+        m_prompter.error(drivers.message());
+        return;
+    }
+    m_drivers = std::move(drivers).value();
+    QList<widgets::RecordRow> rows;
+    rows.reserve(m_drivers.size());
+    for (const records::Driver &d : m_drivers)
+        rows.append(gridRow(d));
+    m_model->setRows(std::move(rows));
+    if (!selectDriver(selectCode) && !m_drivers.isEmpty())
+        widgets::selectGridRow(m_grid, 0);
+    m_count->setText(QString::number(m_drivers.size()));
+    updateButtons();
+}
+
+void frm_Ranandegan::updateButtons()
+{
+    const bool any = !m_drivers.isEmpty();
+    const bool picking = m_mode == Mode::Pick;
+    m_add->setEnabled(!picking && m_session.can(QStringLiteral("D_Add")));
+    m_edit->setEnabled(!picking && any && m_session.can(QStringLiteral("D_Edit")));
+    m_delete->setEnabled(!picking && any && m_session.can(QStringLiteral("D_Del")));
+    m_print->setEnabled(any && m_session.can(QStringLiteral("D_Info")));
+    m_export->setEnabled(!picking && any && m_session.can(QStringLiteral("D_Info")));
+    m_toText->setEnabled(m_export->isEnabled());
+    m_toTelBook->setEnabled(!picking && currentId() != 0 && m_session.can(QStringLiteral("T_Add")));
+    m_navigation->updateButtons();
+}
+
+void frm_Ranandegan::sortChosen(int index)
+{
+    const auto sort = records::DriverSort(std::max(index, 0));
+    if (Status s = m_logic.setSortChoice(sort); !s)
+        m_prompter.error(s.message());
+    reload(currentId());
+}
+
+bool frm_Ranandegan::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (enter && watched == m_grid) {
+            activateRow();
+            return true;
+        }
+        if (enter && watched == m_find) {
+            m_grid->setFocus();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frm_Ranandegan::activateRow()
+{
+    const qint64 code = currentId();
+    if (code == 0)
+        return;
+    if (m_mode == Mode::Pick) {
+        for (const records::Driver &d : m_drivers)
+            if (d.id == code)
+                m_chosen = d;
+        accept();
+        return;
+    }
+    if (m_edit->isEnabled())
+        edit();
+}
+
+void frm_Ranandegan::add()
+{
+    if (!m_add->isEnabled() || !addDriver)
+        return;
+    const qint64 saved = addDriver(*this);
+    reload(saved ? saved : currentId());
+}
+
+void frm_Ranandegan::edit()
+{
+    const qint64 code = currentId();
+    if (!m_edit->isEnabled() || code == 0 || !editDriver)
+        return;
+    const qint64 saved = editDriver(*this, code);
+    reload(saved ? saved : code);
+}
+
+void frm_Ranandegan::removeDriver()
+{
+    const qint64 code = currentId();
+    if (!m_delete->isEnabled() || code == 0)
+        return;
+    if (!m_prompter.ask(records::Drivers::questionTitle(), records::Drivers::deleteQuestion()))
+        return;
+    if (Status s = m_logic.remove(code); !s) {
+        m_prompter.error(s.message());
+        return;
+    }
+    const int row = m_grid->currentIndex().row();
+    reload();
+    if (!m_drivers.isEmpty())
+        widgets::selectGridRow(m_grid, std::min(row, int(m_drivers.size()) - 1));
+}
+
+void frm_Ranandegan::print()
+{
+    if (m_print->isEnabled() && showReport)
+        showReport(driversReport(m_session, m_drivers));
+}
+
+void frm_Ranandegan::exportMobiles()
+{
+    if (!m_export->isEnabled())
+        return;
+    auto mobiles = records::driverMobiles(m_session.db());
+    if (!mobiles) {
+        m_prompter.error(mobiles.message());
+        return;
+    }
+    const QString path = chooseExportFile ? chooseExportFile(this) : QString();
+    if (path.isEmpty())
+        return;
+    if (Status s = records::writeMobileExport(path, records::mobileExportContent(mobiles.value())); !s) {
+        m_prompter.error(s.message());
+        return;
+    }
+    m_prompter.notice(records::exportSavedMessage());
+}
+
+void frm_Ranandegan::copyToTelBook()
+{
+    const qint64 code = currentId();
+    if (code == 0 || !m_session.can(QStringLiteral("T_Add")))
+        return;
+    if (Status s = m_logic.copyToTelBook(code); !s) {
+        m_prompter.error(s.message());
+        return;
+    }
+    m_prompter.notice(QStringLiteral("راننده به دفتر تلفن منتقل شد."));
+}
+
+} // namespace tavo::ui

@@ -1,0 +1,117 @@
+#include "waybill/ui/PickerDialog.h"
+
+#include "util/VisualText.h"
+#include "widgets/GridRows.h"
+#include "widgets/InputRules.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace tavo::ui {
+
+PickerDialog::PickerDialog(const QString &formName, const QString &title, QList<widgets::RecordColumn> columns,
+                           QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(formName);
+    setWindowTitle(title);
+    setLayoutDirection(Qt::RightToLeft);
+    setModal(true);
+    resize(520, 480);
+
+    m_boxes = new QHBoxLayout;
+    m_model = new widgets::RecordTableModel(std::move(columns), this);
+    m_grid = new QTableView(this);
+    m_grid->setObjectName(QStringLiteral("DataGrid"));
+    m_grid->setModel(m_model);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setAlternatingRowColors(true);
+    m_grid->verticalHeader()->hide();
+    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 10);
+    m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_grid->installEventFilter(this);
+
+    m_exit = new QPushButton(QStringLiteral("خروج  (Esc)"), this);
+    m_exit->setObjectName(QStringLiteral("cmd_Exit"));
+    m_exit->setAutoDefault(false);
+    m_exit->setFocusPolicy(Qt::NoFocus);
+    auto *bottom = new QHBoxLayout;
+    bottom->addStretch();
+    bottom->addWidget(m_exit);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(m_boxes);
+    layout->addWidget(m_grid, 1);
+    layout->addLayout(bottom);
+
+    connect(m_grid, &QTableView::doubleClicked, this, [this] { chooseCurrent(); });
+    connect(m_exit, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+QLineEdit *PickerDialog::addSearchBox(const QString &name, const QString &caption)
+{
+    auto *box = new QLineEdit(this);
+    box->setObjectName(name);
+    box->setClearButtonEnabled(true);
+    widgets::refuseApostrophe(box);
+    box->installEventFilter(this);
+    m_boxes->addWidget(new QLabel(visualtext::visualLines(caption), this));
+    m_boxes->addWidget(box, 1);
+    return box;
+}
+
+void PickerDialog::focusBox(QLineEdit *box)
+{
+    box->setFocus();
+    box->selectAll();
+}
+
+void PickerDialog::showIndexes(const QList<int> &indexes)
+{
+    m_shown = indexes;
+    QList<widgets::RecordRow> rows;
+    rows.reserve(indexes.size());
+    for (int i : indexes)
+        rows.append(rowValues(i));
+    m_model->setRows(std::move(rows));
+    if (!m_shown.isEmpty())
+        widgets::selectGridRow(m_grid, 0);
+}
+
+bool PickerDialog::chooseCurrent()
+{
+    const int row = m_grid->currentIndex().isValid() ? m_grid->currentIndex().row() : (m_shown.isEmpty() ? -1 : 0);
+    if (row < 0 || row >= m_shown.size())
+        return false;
+    m_chosen = m_shown.at(row);
+    accept();
+    return true;
+}
+
+bool PickerDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (enter && watched == m_grid) {
+            chooseCurrent();
+            return true;
+        }
+        if (enter && qobject_cast<QLineEdit *>(watched)) {
+            m_grid->setFocus();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace tavo::ui
