@@ -1,0 +1,79 @@
+#pragma once
+// The waybill reports by sender and receiver and by origin and destination: the choice lists, the
+// range options, the default dates, and the selection of the waybills with a title line.
+#include "db/Database.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QVariantList>
+#include <optional>
+
+namespace tavo::waybill {
+
+// Which pair of parties the report is about.
+enum class PartyPair { SenderReceiver, OriginDestination };
+
+// The range options Opt1 to Opt4.
+enum class WaybillRange { All = 0, Number = 1, Dates = 2, Numbers = 3 };
+
+struct NamedCode {
+    qint64 id = 0;
+    QString name;
+};
+
+struct WaybillReportFilter {
+    PartyPair pair = PartyPair::SenderReceiver;
+    std::optional<NamedCode> first;    // sender or origin, when its box is ticked
+    std::optional<NamedCode> second;   // receiver or destination, when its box is ticked
+    WaybillRange range = WaybillRange::All;
+    QString number;                    // T1
+    QString fromDate, toDate;          // T2, T3
+    QString fromNumber, toNumber;      // T4, T5
+};
+
+// A statement with its bound values, and the report's title line.
+struct WaybillSelection {
+    QString sql;
+    QVariantList values;
+    QString title;
+};
+
+struct DateRange {
+    QString from;
+    QString to;
+};
+
+struct PairNames {
+    QString report;        // the report's template name
+    QString firstTable, firstColumn, firstRef;     // tbl_Frestande, Frestande, ID_Frestande
+    QString secondTable, secondColumn, secondRef;  // tbl_Girande, Girande, ID_Girande
+    QString firstTitle, secondTitle;               // "فرستنده : ", "گيرنده : "
+};
+
+class WaybillReports {
+public:
+    static const PairNames &names(PartyPair pair);
+
+    // The date boxes' defaults: the first and the last day of today's Jalali month.
+    static DateRange defaultDates(const QDate &today = QDate::currentDate());
+
+    // The statement and title for the filter; bad input (an empty number, a date that does not
+    // exist) gives a Persian message instead.
+    static Result<WaybillSelection> select(const WaybillReportFilter &filter);
+
+    explicit WaybillReports(db::Database &db) : m_db(db) {}
+
+    // The choice lists: every sender (origin) or receiver (destination) with its code, in code order.
+    Result<QList<NamedCode>> firstChoices(PartyPair pair);
+    Result<QList<NamedCode>> secondChoices(PartyPair pair);
+
+    // The waybills the filter selects, each as a column map, in the order they were entered.
+    Result<QVariantList> rows(const WaybillReportFilter &filter);
+
+private:
+    Result<QList<NamedCode>> choices(const QString &table, const QString &column);
+    db::Database &m_db;
+};
+
+} // namespace tavo::waybill
