@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -151,6 +152,8 @@ JalaliCalendarWidget::JalaliCalendarWidget(QWidget *parent) : QWidget(parent)
     for (QToolButton *b : {m_prev, m_next}) {
         b->setAutoRaise(true);
         b->setFocusPolicy(Qt::NoFocus);
+        b->setFixedSize(30, 30);
+        b->setIconSize(QSize(18, 18));
     }
 
     m_month = new QComboBox(this);
@@ -165,6 +168,7 @@ JalaliCalendarWidget::JalaliCalendarWidget(QWidget *parent) : QWidget(parent)
     m_year->setLocale(QLocale(QLocale::Persian, QLocale::Iran));
     m_year->setGroupSeparatorShown(false);
     m_year->setAlignment(Qt::AlignCenter);
+    m_year->setMinimumWidth(76);
     m_year->setFocusPolicy(Qt::ClickFocus);
     m_year->setToolTip(QStringLiteral("سال (Ctrl+PageUp / Ctrl+PageDown)"));
 
@@ -310,9 +314,10 @@ void JalaliCalendarWidget::syncHeader()
     m_month->setCurrentIndex(m_selected.month - 1);
     m_year->setValue(m_selected.year);
     m_syncing = false;
+    // Back in time points to where the week starts: right in a right-to-left window.
     const bool rtl = layoutDirection() == Qt::RightToLeft;
-    m_prev->setArrowType(rtl ? Qt::RightArrow : Qt::LeftArrow);
-    m_next->setArrowType(rtl ? Qt::LeftArrow : Qt::RightArrow);
+    m_prev->setIcon(style()->standardIcon(rtl ? QStyle::SP_ArrowRight : QStyle::SP_ArrowLeft));
+    m_next->setIcon(style()->standardIcon(rtl ? QStyle::SP_ArrowLeft : QStyle::SP_ArrowRight));
     const QDate g = modDate::toGregorian(m_selected.year, m_selected.month, m_selected.day);
     m_longDate->setText(persianDigits(modDate::toJalali(g, 3)));
 }

@@ -45,7 +45,13 @@ JalaliDateEdit::JalaliDateEdit(QWidget *parent) : QWidget(parent)
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 
     connect(m_edit, &QLineEdit::textEdited, this, &JalaliDateEdit::normalise);
-    connect(m_edit, &QLineEdit::textChanged, this, [this] { Q_EMIT dateChanged(date()); });
+    connect(m_edit, &QLineEdit::textChanged, this, [this] {
+        // A complete text that names no day is shown in red until it is mended.
+        const QString d = date();
+        const bool complete = d.size() == 10 && !d.contains(QLatin1Char(' '));
+        m_edit->setStyleSheet(complete && !isValid() ? QStringLiteral("color: #c62828;") : QString());
+        Q_EMIT dateChanged(d);
+    });
     connect(m_edit, &QLineEdit::editingFinished, this, &JalaliDateEdit::editingFinished);
     connect(m_button, &QToolButton::clicked, this, &JalaliDateEdit::showPopup);
 }

@@ -18,6 +18,7 @@
 #include "widgets/JalaliCalendarWidget.h"
 #include "widgets/MoneyEdit.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -450,6 +451,24 @@ TEST_F(Screens, PrintSettingsOkSetsTheCurrencyWord)
     ASSERT_TRUE(p);
     EXPECT_EQ(p->currencyWord, QStringLiteral("تومان"));
     EXPECT_EQ(p->header1, QStringLiteral("باربري نمونه"));
+}
+
+TEST_F(Screens, EnterMovesToTheNextBoxAndF2Confirms)
+{
+    ui::frm_Print_Setting screen(session(), prompter());
+    screen.show();
+    QApplication::setActiveWindow(&screen);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+    auto *unit = child<QLineEdit>(&screen, "T6");
+    auto *header = child<QLineEdit>(&screen, "Header1");
+    unit->setFocus();
+    QTest::keyClick(unit, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), header);
+    EXPECT_TRUE(screen.isVisible());   // Enter did not press a button
+    header->setText(QStringLiteral("سطر تازه"));
+    QTest::keyClick(header, Qt::Key_F2);
+    EXPECT_EQ(screen.result(), QDialog::Accepted);
+    EXPECT_EQ(core::PrintSettings::load(t->db())->header1, QStringLiteral("سطر تازه"));
 }
 
 TEST_F(Screens, NetworkScreenTestsTheAddressAndRefusesAPasswordInIt)

@@ -36,6 +36,11 @@ frm_Calander::frm_Calander(core::Session &session, QWidget *parent) : QDialog(pa
     occasionLayout->addWidget(m_title, 0, Qt::AlignTop);
     occasionLayout->addWidget(m_occasion, 1);
     occasionBox->setMinimumHeight(48);
+    // A day without an occasion leaves the place empty, so the calendar does not jump.
+    QSizePolicy keep = occasionBox->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    occasionBox->setSizePolicy(keep);
+    m_occasionBox = occasionBox;
 
     auto *exit = new QPushButton(QStringLiteral("خروج"), this);
     exit->setObjectName(QStringLiteral("cmd_Exit"));
@@ -63,6 +68,7 @@ void frm_Calander::showOccasion(const QString &date)
     m_occasion->setText(text);
     m_title->setVisible(!text.isEmpty());
     m_occasion->setVisible(!text.isEmpty());
+    m_occasionBox->setVisible(!text.isEmpty());
 }
 
 } // namespace tavo::ui

@@ -26,6 +26,7 @@ private:
     widgets::JalaliCalendarWidget *m_calendar;
     QLabel *m_title;
     QLabel *m_occasion;
+    QWidget *m_occasionBox;
 };
 
 } // namespace tavo::ui

@@ -58,7 +58,8 @@ frm_Permissions::frm_Permissions(qint64 userId, core::Session &session, core::Pr
             const Group &group = groups().at(g);
             auto *groupBox = new QGroupBox(group.title, this);
             auto *inner = new QVBoxLayout(groupBox);
-            inner->setSpacing(3);
+            inner->setSpacing(0);
+            inner->setContentsMargins(8, 4, 8, 6);
             for (int n = group.first; n <= group.last; ++n) {
                 inner->addWidget(m_boxes.at(n - 1));
                 if (previous)

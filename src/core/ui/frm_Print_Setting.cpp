@@ -5,6 +5,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -31,18 +32,24 @@ frm_Print_Setting::frm_Print_Setting(core::Session &session, core::Prompter &pro
     m_footer1 = box(QStringLiteral("Footer1"), 200);
     m_footer2 = box(QStringLiteral("Footer2"), 200);
 
+    // One label width in every group, so that the boxes of the three groups line up.
+    auto label = [this](const QString &text) {
+        auto *l = new QLabel(text, this);
+        l->setMinimumWidth(190);
+        return l;
+    };
     auto *unitGroup = new QGroupBox(QStringLiteral("واحد مالي"), this);
     auto *unitForm = new QFormLayout(unitGroup);
-    unitForm->addRow(QStringLiteral("نام واحد مالي جهت نمايش در چاپ"), m_currency);
+    unitForm->addRow(label(QStringLiteral("نام واحد مالي جهت نمايش در چاپ")), m_currency);
     auto *headGroup = new QGroupBox(QStringLiteral("سر تيتـــر"), this);
     auto *headForm = new QFormLayout(headGroup);
-    headForm->addRow(QStringLiteral("سطر اول"), m_header1);
-    headForm->addRow(QStringLiteral("سطر دوم"), m_header2);
-    headForm->addRow(QStringLiteral("سطر سوم"), m_header3);
+    headForm->addRow(label(QStringLiteral("سطر اول")), m_header1);
+    headForm->addRow(label(QStringLiteral("سطر دوم")), m_header2);
+    headForm->addRow(label(QStringLiteral("سطر سوم")), m_header3);
     auto *footGroup = new QGroupBox(QStringLiteral("پانويس"), this);
     auto *footForm = new QFormLayout(footGroup);
-    footForm->addRow(QStringLiteral("توضيحــات"), m_footer1);
-    footForm->addRow(QStringLiteral("توضيحات انتهايي"), m_footer2);
+    footForm->addRow(label(QStringLiteral("توضيحــات")), m_footer1);
+    footForm->addRow(label(QStringLiteral("توضيحات انتهايي")), m_footer2);
 
     auto *ok = new QPushButton(QStringLiteral("F2  تاييد"), this);
     ok->setObjectName(QStringLiteral("cmd_OK"));

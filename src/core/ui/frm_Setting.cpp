@@ -100,6 +100,16 @@ QHBoxLayout *checkedRow(QCheckBox *check, QWidget *box, const QString &unit)
     return row;
 }
 
+// A box followed by its unit word, kept together at the start of the line.
+QHBoxLayout *unitRow(QWidget *box, const QString &unit)
+{
+    auto *row = new QHBoxLayout;
+    row->addWidget(box);
+    row->addWidget(new QLabel(unit, box->parentWidget()));
+    row->addStretch();
+    return row;
+}
+
 } // namespace
 
 frm_Setting::frm_Setting(core::Session &session, core::Prompter &prompter, QWidget *parent)
@@ -242,16 +252,21 @@ QWidget *frm_Setting::buildRatesGroup()
     m_terminal = percentBox(group, QStringLiteral("D_Payane"));
     m_asset = new widgets::MoneyEdit(group);
     m_asset->setObjectName(QStringLiteral("M_Darai"));
+    m_asset->setFixedWidth(150);
     auto *grid = new QGridLayout(group);
-    grid->addWidget(new QLabel(QStringLiteral("درصد گاراژ"), group), 0, 0);
-    grid->addWidget(m_garage, 0, 1, Qt::AlignRight);
-    grid->addWidget(new QLabel(QStringLiteral("(%)"), group), 0, 2);
-    grid->addWidget(new QLabel(QStringLiteral("درصد پايانه"), group), 1, 0);
-    grid->addWidget(m_terminal, 1, 1, Qt::AlignRight);
-    grid->addWidget(new QLabel(QStringLiteral("(%)"), group), 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("مبلغ دارايي"), group), 2, 0);
-    grid->addWidget(m_asset, 2, 1);
-    grid->addWidget(new QLabel(QStringLiteral("ريال"), group), 2, 2);
+    const struct {
+        const char16_t *label;
+        QWidget *box;
+        const char16_t *unit;
+    } rows[] = {
+        {u"درصد گاراژ", m_garage, u"(%)"},
+        {u"درصد پايانه", m_terminal, u"(%)"},
+        {u"مبلغ دارايي", m_asset, u"ريال"},
+    };
+    for (int r = 0; r < 3; ++r) {
+        grid->addWidget(new QLabel(QString::fromUtf16(rows[r].label), group), r, 0);
+        grid->addLayout(unitRow(rows[r].box, QString::fromUtf16(rows[r].unit)), r, 1);
+    }
     grid->setColumnStretch(1, 1);
     return group;
 }
@@ -267,12 +282,12 @@ QWidget *frm_Setting::buildPremiumGroup()
     m_premiumList->setMaxVisibleItems(core::OfficeSettings::PremiumCount);
     m_premium = new widgets::MoneyEdit(group);
     m_premium->setObjectName(QStringLiteral("M_Bime"));
+    m_premium->setFixedWidth(150);
     auto *grid = new QGridLayout;
     grid->addWidget(new QLabel(QStringLiteral("ارزش محموله"), group), 0, 0);
     grid->addWidget(m_premiumList, 0, 1);
     grid->addWidget(new QLabel(QStringLiteral("مبلغ بيمه"), group), 1, 0);
-    grid->addWidget(m_premium, 1, 1);
-    grid->addWidget(new QLabel(QStringLiteral("ريال"), group), 1, 2);
+    grid->addLayout(unitRow(m_premium, QStringLiteral("ريال")), 1, 1);
     grid->setColumnStretch(1, 1);
     auto *layout = new QVBoxLayout(group);
     layout->addWidget(title);

@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -118,8 +119,27 @@ frm_User::frm_User(core::Session &session, core::Prompter &prompter, QWidget *pa
     connect(permissions, &QPushButton::clicked, this, &frm_User::editPermissions);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_grid, &QTableView::doubleClicked, this, &frm_User::editUser);
+    // Insert adds, Delete deletes, Enter on the list edits.
+    auto *insertKey = new QShortcut(QKeySequence(Qt::Key_Insert), this);
+    connect(insertKey, &QShortcut::activated, add, &QPushButton::click);
+    auto *deleteKey = new QShortcut(QKeySequence(QKeySequence::Delete), m_grid);
+    deleteKey->setContext(Qt::WidgetShortcut);
+    connect(deleteKey, &QShortcut::activated, del, &QPushButton::click);
+    m_grid->installEventFilter(this);
     m_lastWorkedOn = session.userId;
     reload();
+}
+
+bool frm_User::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_grid && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            editUser();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void frm_User::reload()

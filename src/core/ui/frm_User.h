@@ -42,6 +42,9 @@ public:
     bool selectUser(qint64 id);
     qint64 lastWorkedOn() const { return m_lastWorkedOn; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void reload();
     void addUser();
