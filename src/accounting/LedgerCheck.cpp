@@ -1,0 +1,241 @@
+#include "accounting/LedgerCheck.h"
+
+#include "accounting/Posting.h"
+#include "db/Query.h"
+
+#include <QHash>
+#include <map>
+
+namespace tavo::accounting {
+
+namespace {
+
+struct VoucherRow {
+    qint64 no = 0;
+    QString kind;
+    qint64 party = 0;
+    qint64 waybill = 0;
+    bool expense = false;
+    qint64 expenseId = 0;
+    Money received, paid, cash, cheque, credit, discount, expenseAmount;
+};
+
+struct EntryRow {
+    qint64 id = 0;
+    QString voucher;
+    qint64 waybill = 0;
+    QString kind;
+    qint64 party = 0;
+    bool expense = false;
+    qint64 expenseId = 0;
+    Money debit, credit;
+};
+
+struct WaybillRow {
+    qint64 id = 0;
+    qint64 voucher = 0;
+    qint64 customer = 0, driver = 0;
+    Money total, cash, cheque, credit, discount, driverShare;
+};
+
+QString money(Money m)
+{
+    return m.format() + (m.raw() % Money::Scale ? QStringLiteral(" (raw %1)").arg(m.raw()) : QString());
+}
+
+} // namespace
+
+Result<QStringList> ledgerProblems(db::Database &db)
+{
+    QStringList problems;
+
+    std::map<qint64, VoucherRow> vouchers;
+    {
+        db::Query q(db, QStringLiteral("SELECT Sanad_ID, No_THesab, ID_THesab, Barname_ID, ID_Hazine, Mablag_Daryaft, "
+                                       "Mablag_Pardakht, Nagd, Cheq, Nesiye, Takhfif, Mablag_Hazine FROM tbl_Sanad"));
+        if (!q.exec())
+            return q.status();
+        while (q.next()) {
+            VoucherRow v;
+            v.no = q.integer(QStringLiteral("Sanad_ID"));
+            v.kind = q.text(QStringLiteral("No_THesab"));
+            v.party = q.integer(QStringLiteral("ID_THesab"));
+            v.waybill = q.integer(QStringLiteral("Barname_ID"));
+            v.expense = !q.value(QStringLiteral("ID_Hazine")).isNull();
+            v.expenseId = q.integer(QStringLiteral("ID_Hazine"));
+            v.received = q.money(QStringLiteral("Mablag_Daryaft"));
+            v.paid = q.money(QStringLiteral("Mablag_Pardakht"));
+            v.cash = q.money(QStringLiteral("Nagd"));
+            v.cheque = q.money(QStringLiteral("Cheq"));
+            v.credit = q.money(QStringLiteral("Nesiye"));
+            v.discount = q.money(QStringLiteral("Takhfif"));
+            v.expenseAmount = q.money(QStringLiteral("Mablag_Hazine"));
+            vouchers[v.no] = v;
+        }
+    }
+
+    std::vector<EntryRow> entries;
+    {
+        db::Query q(db, QStringLiteral("SELECT ID, ID_Sanad, Barname_ID, No_THesab, ID_THesab, ID_Hazine, Bed, Bes FROM tbl_Moein"));
+        if (!q.exec())
+            return q.status();
+        while (q.next()) {
+            EntryRow e;
+            e.id = q.integer(QStringLiteral("ID"));
+            e.voucher = q.text(QStringLiteral("ID_Sanad"));
+            e.waybill = q.integer(QStringLiteral("Barname_ID"));
+            e.kind = q.text(QStringLiteral("No_THesab"));
+            e.party = q.integer(QStringLiteral("ID_THesab"));
+            e.expense = !q.value(QStringLiteral("ID_Hazine")).isNull();
+            e.expenseId = q.integer(QStringLiteral("ID_Hazine"));
+            e.debit = q.money(QStringLiteral("Bed"));
+            e.credit = q.money(QStringLiteral("Bes"));
+            entries.push_back(e);
+        }
+    }
+
+    std::map<qint64, WaybillRow> waybills;
+    QHash<qint64, qint64> waybillOfVoucher;
+    {
+        db::Query q(db, QStringLiteral("SELECT ID, Sanad_ID, ID_THesab, ID_Driver, Jame_Kol, M_Nagdi, M_Cheq, M_Nesiye, "
+                                       "M_Takhfif, D_Ranande FROM tbl_Barname_Group WHERE Sanad_ID IS NOT NULL"));
+        if (!q.exec())
+            return q.status();
+        while (q.next()) {
+            WaybillRow w;
+            w.id = q.integer(QStringLiteral("ID"));
+            w.voucher = q.integer(QStringLiteral("Sanad_ID"));
+            w.customer = q.integer(QStringLiteral("ID_THesab"));
+            w.driver = q.integer(QStringLiteral("ID_Driver"));
+            w.total = q.money(QStringLiteral("Jame_Kol"));
+            w.cash = q.money(QStringLiteral("M_Nagdi"));
+            w.cheque = q.money(QStringLiteral("M_Cheq"));
+            w.credit = q.money(QStringLiteral("M_Nesiye"));
+            w.discount = q.money(QStringLiteral("M_Takhfif"));
+            w.driverShare = q.money(QStringLiteral("D_Ranande"));
+            waybills[w.id] = w;
+            waybillOfVoucher.insert(w.voucher, w.id);
+        }
+    }
+
+    // Rows by voucher; orphans.
+    std::map<qint64, std::vector<const EntryRow *>> rowsOf;
+    for (const EntryRow &e : entries) {
+        bool ok = false;
+        const qint64 no = e.voucher.toLongLong(&ok);
+        if (!ok || !vouchers.count(no)) {
+            problems << QStringLiteral("ledger row %1 names voucher '%2', which does not exist").arg(e.id).arg(e.voucher);
+            continue;
+        }
+        rowsOf[no].push_back(&e);
+    }
+
+    for (const auto &[no, v] : vouchers) {
+        const auto &rows = rowsOf[no];
+        if (rows.empty()) {
+            problems << QStringLiteral("voucher %1 has no ledger rows").arg(no);
+            continue;
+        }
+        Money customerDebit, customerCredit, driverCredit, debit, credit;
+        for (const EntryRow *e : rows) {
+            debit += e->debit;
+            credit += e->credit;
+            if (e->kind == QLatin1String("Customer")) {
+                customerDebit += e->debit;
+                customerCredit += e->credit;
+            } else if (e->kind == QLatin1String("Driver")) {
+                driverCredit += e->credit;
+            }
+        }
+        if (v.waybill > 0) {
+            for (const EntryRow *e : rows) {
+                if (e->waybill != v.waybill)
+                    problems << QStringLiteral("voucher %1 of waybill %2 has row %3 of waybill %4").arg(no).arg(v.waybill).arg(e->id).arg(e->waybill);
+                if (e->kind == QLatin1String("Customer") && e->party != v.party)
+                    problems << QStringLiteral("voucher %1: row %2 charges customer %3, not %4").arg(no).arg(e->id).arg(e->party).arg(v.party);
+            }
+            if (customerDebit != v.received)
+                problems << QStringLiteral("voucher %1: charge %2 differs from its amount %3").arg(no).arg(money(customerDebit), money(v.received));
+            if (customerCredit != v.cash + v.cheque + v.discount)
+                problems << QStringLiteral("voucher %1: received %2 differs from cash + cheque + discount %3")
+                                .arg(no).arg(money(customerCredit), money(v.cash + v.cheque + v.discount));
+            if (v.cash + v.cheque + v.credit + v.discount != v.received)
+                problems << QStringLiteral("voucher %1: its split does not add up to %2").arg(no).arg(money(v.received));
+            auto w = waybills.find(v.waybill);
+            if (w == waybills.end() || w->second.voucher != no) {
+                problems << QStringLiteral("voucher %1: waybill %2 does not point back to it").arg(no).arg(v.waybill);
+            } else {
+                const WaybillRow &b = w->second;
+                if (b.total != v.received || b.cash != v.cash || b.cheque != v.cheque || b.credit != v.credit
+                    || b.discount != v.discount)
+                    problems << QStringLiteral("voucher %1: money columns of waybill %2 differ from it").arg(no).arg(b.id);
+                if (driverCredit != b.driverShare)
+                    problems << QStringLiteral("voucher %1: driver rows %2 differ from the driver share %3")
+                                    .arg(no).arg(money(driverCredit), money(b.driverShare));
+                for (const EntryRow *e : rows)
+                    if (e->kind == QLatin1String("Driver") && e->party != b.driver)
+                        problems << QStringLiteral("voucher %1: row %2 credits driver %3, not %4").arg(no).arg(e->id).arg(e->party).arg(b.driver);
+            }
+        } else if (v.expense) {
+            for (const EntryRow *e : rows)
+                if (!e->expense || e->expenseId != v.expenseId)
+                    problems << QStringLiteral("expense voucher %1 has row %2 of another heading").arg(no).arg(e->id);
+            if (debit != v.expenseAmount || credit != v.paid)
+                problems << QStringLiteral("expense voucher %1: rows %2 / %3 differ from %4 / %5")
+                                .arg(no).arg(money(debit), money(credit), money(v.expenseAmount), money(v.paid));
+        } else {
+            for (const EntryRow *e : rows)
+                if (e->kind != v.kind || e->party != v.party)
+                    problems << QStringLiteral("voucher %1 has row %2 of another party").arg(no).arg(e->id);
+            if (credit != v.received || debit != v.paid)
+                problems << QStringLiteral("voucher %1: rows %2 / %3 differ from received %4 / paid %5")
+                                .arg(no).arg(money(debit), money(credit), money(v.received), money(v.paid));
+        }
+    }
+
+    for (const auto &[id, w] : waybills) {
+        auto v = vouchers.find(w.voucher);
+        if (v == vouchers.end())
+            problems << QStringLiteral("waybill %1 points to voucher %2, which does not exist").arg(id).arg(w.voucher);
+        else if (v->second.waybill != id)
+            problems << QStringLiteral("waybill %1 points to voucher %2 of waybill %3").arg(id).arg(w.voucher).arg(v->second.waybill);
+    }
+    for (const EntryRow &e : entries) {
+        if (e.waybill <= 0)
+            continue;
+        auto w = waybills.find(e.waybill);
+        if (w == waybills.end())
+            problems << QStringLiteral("ledger row %1 belongs to waybill %2, which is not settled or not there").arg(e.id).arg(e.waybill);
+        else if (e.voucher != QString::number(w->second.voucher))
+            problems << QStringLiteral("ledger row %1 of waybill %2 names voucher %3, not %4").arg(e.id).arg(e.waybill).arg(e.voucher).arg(w->second.voucher);
+    }
+
+    // Balances: the grouped query and the one-party query agree with the rows.
+    for (PartyKind kind : {PartyKind::Customer, PartyKind::Driver}) {
+        QHash<qint64, Balance> expected;
+        for (const EntryRow &e : entries) {
+            if (e.kind != partyKindText(kind))
+                continue;
+            expected[e.party].debit += e.debit;
+            expected[e.party].credit += e.credit;
+        }
+        auto grouped = balancesOf(db, kind);
+        if (!grouped)
+            return grouped.status();
+        if (grouped->size() != expected.size())
+            problems << QStringLiteral("%1 balances: %2 parties grouped, %3 in the rows")
+                            .arg(partyKindText(kind)).arg(grouped->size()).arg(expected.size());
+        for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+            const Balance g = grouped->value(it.key());
+            auto one = balanceOf(db, kind, it.key());
+            if (!one)
+                return one.status();
+            if (g.debit != it->debit || g.credit != it->credit || one->debit != it->debit || one->credit != it->credit)
+                problems << QStringLiteral("%1 %2: balance differs from the sum of its rows")
+                                .arg(partyKindText(kind)).arg(it.key());
+        }
+    }
+    return problems;
+}
+
+} // namespace tavo::accounting

@@ -1,0 +1,120 @@
+#pragma once
+// The settlement of a waybill: its charges, the garage, terminal and driver shares taken from the
+// freight, the total, the insurance from the value of goods, the split into cash, cheque, credit
+// and discount, and the posting of the voucher, its ledger rows, the log row and the waybill's
+// money columns as one save.
+#include "accounting/Posting.h"
+#include "core/OfficeSettings.h"
+#include "util/Money.h"
+#include "waybill/Waybills.h"
+
+#include <optional>
+
+namespace tavo::waybill {
+
+// The rates a settlement uses: the office's settings and the driver's percentage.
+struct SettlementRates {
+    core::OfficeSettings office;   // D_Karag, D_Payane, M_Darai and the seventeen premiums
+    double driverPercent = 0;      // tbl_Driver.Driver_Darsad
+
+    static Result<SettlementRates> load(db::Database &db, qint64 driverId);
+};
+
+// The boxes T1 to T8: typed charges (T2, the value of goods, is not part of the total).
+struct Charges {
+    Money freight;      // T1 Keraye
+    Money goodsValue;   // T2 A_Kala
+    Money insurance;    // T3 Bime
+    Money asset;        // T4 Darai
+    Money courier;      // T5 H_Peyk
+    Money loading;      // T6 M_Bargiri
+    Money sideCosts;    // T7 H_Janebi
+    Money commission;   // T8 K_Daryafti
+};
+
+// T9 to T11, always taken from the freight alone; they may carry a fraction of a rial.
+struct Shares {
+    Money garage;       // D_Karag
+    Money terminal;     // D_Payane
+    Money driver;       // D_Ranande
+};
+
+// Everything the settlement screen shows and stores.
+struct SettlementFigures {
+    Charges charges;
+    Shares shares;
+    Money total;                        // T12 Jame_Kol
+    accounting::PaymentSplit split;     // T13 to T16
+};
+
+class SettlementCalc {
+public:
+    static Shares shares(Money freight, const SettlementRates &rates);
+    // freight + insurance + asset + courier + loading + side costs + commission + the three shares.
+    static Money total(const Charges &charges, const Shares &shares);
+    // Recomputes shares and total from the charges.
+    static SettlementFigures figures(const Charges &charges, const accounting::PaymentSplit &split,
+                                     const SettlementRates &rates);
+    // The premium for the value of goods; none above 1,000,000,000 rials, where the box keeps
+    // what it has.
+    static std::optional<Money> insuranceFor(Money goodsValue, const SettlementRates &rates);
+    // Total minus the four payment parts.
+    static Money remaining(const SettlementFigures &f) { return f.total - f.split.sum(); }
+    // Confirm is allowed only for a positive total split exactly into its parts.
+    static bool canConfirm(const SettlementFigures &f) { return f.total > Money() && f.split.sum() == f.total; }
+    // "بد" with a credit part, otherwise "---".
+    static QString debtorMark(const accounting::PaymentSplit &split);
+};
+
+// What the screen confirms: the figures as it shows them (the shares as they were worked out,
+// which in edit mode may be the stored ones), checked again before anything is written.
+struct SettlementInput {
+    qint64 waybillId = 0;
+    QString voucherDate;                // T18
+    QString description;                // T17, the voucher's Des
+    SettlementFigures figures;
+};
+
+// The stored settlement of a waybill, to fill the screen in edit mode.
+struct StoredSettlement {
+    SettlementFigures figures;
+    QString voucherDate;
+    QString description;
+    std::optional<qint64> voucherNo;
+};
+
+class Settlement {
+public:
+    Settlement(db::Database &db, qint64 userId) : m_db(db), m_userId(userId) {}
+
+    static QString title() { return QStringLiteral("  دريافت و پرداخت"); }
+
+    // The money columns and the voucher of a waybill (the voucher's date and description when
+    // it has one; otherwise the waybill's date and an empty description).
+    Result<StoredSettlement> stored(qint64 waybillId);
+
+    // Posts the settlement: a waybill without a voucher gets a new one; a settled waybill (edit)
+    // keeps its voucher number and gets a fresh set of ledger rows. A total that is not the sum of
+    // its charges and shares, or a split that does not add up to the total, is refused. Returns
+    // the voucher number.
+    Result<qint64> settle(const SettlementInput &input);
+
+    // Passed on to the posting, for tests that interrupt a save.
+    void setStepHook(accounting::Posting::StepHook hook) { m_hook = std::move(hook); }
+
+private:
+    db::Database &m_db;
+    qint64 m_userId;
+    accounting::Posting::StepHook m_hook;
+};
+
+// The ledger rows of a waybill's settlement, in the order they are written: the customer's
+// charge, the driver's share, then cash, cheque and discount received. Credit gets no row.
+std::vector<accounting::LedgerEntry> settlementEntries(const Waybill &waybill, const QString &summary,
+                                                       const SettlementFigures &f, const QString &voucherDate,
+                                                       const QString &voucherDescription, qint64 voucherNo);
+
+// The activity-log text of a settlement (new or corrected waybill).
+QString settlementLogText(const Waybill &waybill, const QString &summary, const Money &freight, bool correction);
+
+} // namespace tavo::waybill

@@ -1,0 +1,103 @@
+#include "waybill/WaybillPrint.h"
+
+#include "util/PersianWords.h"
+#include "waybill/Waybills.h"
+
+namespace tavo::waybill {
+
+QString reportNameOf(WaybillCopy copy)
+{
+    return copy == WaybillCopy::Driver ? QStringLiteral("Barname") : QStringLiteral("Barname-Detail");
+}
+
+BalanceLine balanceLine(const accounting::Balance &balance)
+{
+    if (balance.isCreditor())
+        return {QStringLiteral("بستانکاري"), balance.credit - balance.debit};
+    return {QStringLiteral("بدهکاري"), balance.debit - balance.credit};
+}
+
+namespace {
+
+QString weightText(double weight)
+{
+    return QString::number(weight, 'g', 15);
+}
+
+} // namespace
+
+Result<report::ReportRequest> waybillCopyRequest(db::Database &db, qint64 waybillId, WaybillCopy copy,
+                                                 const QString &currencyWord)
+{
+    Waybills store(db, 0);
+    auto loaded = store.load(waybillId);
+    if (!loaded)
+        return loaded.status();
+    const Waybill &w = loaded.value();
+    auto goods = store.lines(waybillId);
+    if (!goods)
+        return goods.status();
+    auto balance = accounting::balanceOf(db, accounting::PartyKind::Customer, w.customerId);
+    if (!balance)
+        return balance.status();
+
+    report::ReportRequest r;
+    r.name = reportNameOf(copy);
+    r.title = copy == WaybillCopy::Driver ? QStringLiteral("چاپ نسخه راننده") : QStringLiteral("چاپ نسخه بايگاني");
+    for (auto it = w.columns.cbegin(); it != w.columns.cend(); ++it)
+        r.fields.insert(it.key(), it.value());
+
+    const Money total = w.columns.value(QStringLiteral("Jame_Kol")).value<Money>();
+    const BalanceLine line = balanceLine(balance.value());
+    r.fields.insert(QStringLiteral("Sanad_ID"), w.voucherNo ? QString::number(*w.voucherNo) : QString());
+    r.fields.insert(QStringLiteral("Mablag-Factor"), modHorof::amountInWordsWithUnit(total.toDouble(), currencyWord));
+    r.fields.insert(QStringLiteral("No_Mande"), line.side);
+    r.fields.insert(QStringLiteral("Mablag_Mande"), report::amount(line.amount));
+    r.fields.insert(QStringLiteral("Vahed_Mali"), currencyWord);
+    // The settlement as the printout names it; "نسيه" alone reads "on credit".
+    r.fields.insert(QStringLiteral("N_Tasvie"), w.columns.value(QStringLiteral("N_Tasvie")).toString());
+
+    for (const GoodsLine &l : goods.value()) {
+        r.rows.append(QVariantMap{
+            {QStringLiteral("Radif"), l.radif},
+            {QStringLiteral("Kala_Name"), l.goodsName.trimmed()},
+            {QStringLiteral("Tedad"), l.count},
+            {QStringLiteral("Vahed"), l.unit.trimmed()},
+            {QStringLiteral("Vazn"), weightText(l.weight)},
+        });
+    }
+    return r;
+}
+
+Result<report::ReportRequest> registerRequest(db::Database &db, const RegisterFilter &filter)
+{
+    auto selection = WaybillRegister::select(filter);
+    if (!selection)
+        return selection.status();
+    WaybillRegister reg(db);
+    auto rows = reg.rows(filter);
+    if (!rows)
+        return rows.status();
+
+    report::ReportRequest r;
+    r.name = QStringLiteral("Daftar-Barame");
+    r.title = QStringLiteral("دفاتر بارنامه");
+    r.fields.insert(QStringLiteral("Frestande_Girande"), QStringLiteral("فرستنده / گيرنده"));
+    r.fields.insert(QStringLiteral("Mabda_Magsad"), QStringLiteral("مبدا / مقصد"));
+    r.fields.insert(QStringLiteral("Driver_Name"), QStringLiteral("راننده / وسيله نقليه"));
+    r.fields.insert(QStringLiteral("Name-Gozaresh"), QString(QStringLiteral("دفتر بارنامه ها - ") + selection->title));
+    for (const QVariant &v : rows.value()) {
+        QVariantMap row = v.toMap();
+        const auto text = [&](const char *c) { return row.value(QString::fromLatin1(c)).toString().trimmed(); };
+        row.insert(QStringLiteral("Frestande_Girande"), QString(text("Frestande") + QLatin1Char('\n') + text("Girande")));
+        row.insert(QStringLiteral("Mabda_Magsad"), QString(text("Mabda") + QLatin1Char('\n') + text("Magsad")));
+        QString driver = text("N_Driver");
+        if (!text("Vasile_Nagliye").isEmpty())
+            driver += QLatin1Char('\n') + text("Vasile_Nagliye");
+        row.insert(QStringLiteral("Driver_Name"), driver);
+        r.rows.append(row);
+    }
+    return r;
+}
+
+} // namespace tavo::waybill

@@ -1,0 +1,533 @@
+#include "waybill/Waybills.h"
+
+#include "accounting/Posting.h"
+#include "core/ActivityLog.h"
+#include "db/Query.h"
+#include "db/Transaction.h"
+#include "util/JalaliDate.h"
+#include "util/TextFold.h"
+
+namespace tavo::waybill {
+
+namespace {
+
+const QString kWaybills = QStringLiteral("tbl_Barname_Group");
+const QString kLines = QStringLiteral("tbl_Barname");
+
+QString digitsOf(const QString &typed)
+{
+    return textfold::toAsciiDigits(typed.trimmed());
+}
+
+// The leading digits of a number plus one, as decimal text of any length ("0099" -> "100").
+QString incremented(const QString &number)
+{
+    QString digits;
+    for (QChar c : digitsOf(number)) {
+        if (c < u'0' || c > u'9')
+            break;
+        digits += c;
+    }
+    while (digits.size() > 1 && digits.startsWith(u'0'))
+        digits.remove(0, 1);
+    if (digits.isEmpty())
+        digits = QStringLiteral("0");
+    int i = int(digits.size()) - 1;
+    for (; i >= 0; --i) {
+        if (digits[i] != u'9') {
+            digits[i] = QChar(digits[i].unicode() + 1);
+            break;
+        }
+        digits[i] = u'0';
+    }
+    if (i < 0)
+        digits.prepend(u'1');
+    return digits;
+}
+
+QString weightText(double weight)
+{
+    return QString::number(weight, 'g', 15);
+}
+
+// Every column of a table, quoted where needed, in schema order.
+QStringList columnsOf(const QString &table)
+{
+    QStringList out;
+    for (const db::ColumnDef &c : db::findTable(table)->columns)
+        out << c.name;
+    return out;
+}
+
+QString selectList(const QStringList &columns)
+{
+    QStringList quoted;
+    for (const QString &c : columns)
+        quoted << db::Dialect::ident(c);
+    return quoted.join(QStringLiteral(", "));
+}
+
+GoodsLine lineFrom(db::Query &q)
+{
+    GoodsLine l;
+    l.lineId = q.integer(QStringLiteral("Line_ID"));
+    l.waybillId = q.integer(QStringLiteral("ID"));
+    l.radif = int(q.integer(QStringLiteral("Radif")));
+    l.goodsId = q.integer(QStringLiteral("Kala_ID"));
+    l.goodsName = q.text(QStringLiteral("Kala_Name"));
+    l.count = q.integer(QStringLiteral("Tedad"));
+    l.unit = q.text(QStringLiteral("Vahed"));
+    l.weight = q.value(QStringLiteral("Vazn")).toDouble();
+    return l;
+}
+
+// One column of one base row, or nullopt when the row is not there.
+Result<std::optional<QVariantMap>> baseRow(db::Database &db, const QString &table, qint64 id, const QStringList &columns)
+{
+    // Table and column names come from the fixed lists of this file.
+    db::Query q(db, QStringLiteral("SELECT %1 FROM %2 WHERE ID = ?").arg(selectList(columns), table));
+    q.bind(id);
+    if (!q.exec())
+        return q.status();
+    if (!q.next())
+        return std::optional<QVariantMap>();
+    QVariantMap row;
+    for (int i = 0; i < columns.size(); ++i)
+        row.insert(columns[i], q.value(i));
+    return std::optional<QVariantMap>(row);
+}
+
+} // namespace
+
+const QStringList &snapshotColumns()
+{
+    static const QStringList columns = {
+        QStringLiteral("Tarikh"), QStringLiteral("ID_Barname"), QStringLiteral("ID_Frestande"), QStringLiteral("Frestande"),
+        QStringLiteral("ID_Girande"), QStringLiteral("Girande"), QStringLiteral("ID_Mabda"), QStringLiteral("Mabda"),
+        QStringLiteral("ID_Magsad"), QStringLiteral("Magsad"), QStringLiteral("ID_THesab"), QStringLiteral("N_THesab"),
+        QStringLiteral("ID_Driver"), QStringLiteral("N_Driver"), QStringLiteral("T_Tel"), QStringLiteral("Vasile_Nagliye"),
+        QStringLiteral("Pelak"), QStringLiteral("Iran"), QStringLiteral("Des_Barname"), QStringLiteral("Kalaha"),
+    };
+    return columns;
+}
+
+QString Waybills::duplicateMessage(const QString &number, const QString &customerName)
+{
+    return QStringLiteral(".شماره بارنامه وارد شده تکراري مي باشد") + QLatin1Char('\n')
+           + QStringLiteral(".شماره بارنامه  ' ") + number + QStringLiteral(" '  قبلا به نام  ' ") + customerName
+           + QStringLiteral(" '  ثبت شده است");
+}
+
+Status Waybills::step(const QString &name)
+{
+    return m_hook ? m_hook(name) : Status::success();
+}
+
+Result<QString> Waybills::proposedNumber()
+{
+    db::Query q(m_db, QStringLiteral("SELECT ID_Barname FROM tbl_Barname_Group "
+                                     "WHERE ID_Barname IS NOT NULL AND ID_Barname <> '' ORDER BY ID DESC LIMIT 1"));
+    if (!q.exec())
+        return q.status();
+    if (!q.next())
+        return QString();
+    return incremented(q.value(0).toString());
+}
+
+Result<qint64> Waybills::start(const QString &date)
+{
+    return db::insertRow(m_db, kWaybills, {{QStringLiteral("Tarikh"), date}});
+}
+
+Result<std::vector<GoodsLine>> Waybills::lines(qint64 waybillId)
+{
+    db::Query q(m_db, QStringLiteral("SELECT Line_ID, ID, Radif, Kala_ID, Kala_Name, Tedad, Vahed, Vazn FROM tbl_Barname "
+                                     "WHERE ID = ? ORDER BY Radif, Line_ID"));
+    q.bind(waybillId);
+    if (!q.exec())
+        return q.status();
+    std::vector<GoodsLine> out;
+    while (q.next())
+        out.push_back(lineFrom(q));
+    return out;
+}
+
+Status Waybills::insertLine(const GoodsLine &l)
+{
+    auto id = db::insertRow(m_db, kLines,
+                            {{QStringLiteral("ID"), l.waybillId},
+                             {QStringLiteral("Radif"), l.radif},
+                             {QStringLiteral("Kala_ID"), l.goodsId},
+                             {QStringLiteral("Kala_Name"), l.goodsName},
+                             {QStringLiteral("Tedad"), l.count},
+                             {QStringLiteral("Vahed"), l.unit},
+                             {QStringLiteral("Vazn"), l.weight}});
+    return id ? Status::success() : id.status();
+}
+
+Result<GoodsLine> Waybills::addLine(qint64 waybillId, const GoodsChoice &goods)
+{
+    db::Transaction tx(m_db);
+    if (!tx.active())
+        return tx.status();
+    auto exists = db::scalar(m_db, QStringLiteral("SELECT COUNT(*) FROM tbl_Barname_Group WHERE ID = ?"), {waybillId});
+    if (!exists)
+        return exists.status();
+    if (exists.value() == 0)
+        return Status::failure(missingMessage());
+    auto last = db::scalar(m_db, QStringLiteral("SELECT MAX(Radif) FROM tbl_Barname WHERE ID = ?"), {waybillId});
+    if (!last)
+        return last.status();
+    GoodsLine line;
+    line.waybillId = waybillId;
+    line.radif = int(last.value()) + 1;
+    line.goodsId = goods.id;
+    line.goodsName = goods.name;
+    line.unit = goods.unit;
+    auto id = db::insertRow(m_db, kLines,
+                            {{QStringLiteral("ID"), line.waybillId},
+                             {QStringLiteral("Radif"), line.radif},
+                             {QStringLiteral("Kala_ID"), line.goodsId},
+                             {QStringLiteral("Kala_Name"), line.goodsName},
+                             {QStringLiteral("Tedad"), qint64(0)},
+                             {QStringLiteral("Vahed"), line.unit},
+                             {QStringLiteral("Vazn"), 0.0}});
+    if (!id)
+        return id.status();
+    line.lineId = id.value();
+    if (Status s = tx.commit(); !s)
+        return s;
+    return line;
+}
+
+Status Waybills::setLineAmounts(qint64 lineId, qint64 count, double weight)
+{
+    if (count < 0 || weight < 0)
+        return Status::failure(QStringLiteral("تعداد و وزن نمي توانند منفي باشند."));
+    return db::updateRow(m_db, kLines, lineId, {{QStringLiteral("Tedad"), count}, {QStringLiteral("Vazn"), weight}});
+}
+
+Status Waybills::deleteLine(qint64 lineId)
+{
+    return db::deleteRow(m_db, kLines, lineId);
+}
+
+Result<std::optional<QString>> Waybills::duplicateOf(qint64 waybillId, const QString &number)
+{
+    db::Query q(m_db, QStringLiteral("SELECT N_THesab FROM tbl_Barname_Group WHERE ID <> ? AND ID_Barname = ? ORDER BY ID"));
+    q.bind(waybillId).bind(digitsOf(number));
+    if (!q.exec())
+        return q.status();
+    if (!q.next())
+        return std::optional<QString>();
+    return std::optional<QString>(q.value(0).toString());
+}
+
+Status Waybills::refuseIfDuplicate(qint64 waybillId, const QString &number)
+{
+    auto other = duplicateOf(waybillId, number);
+    if (!other)
+        return other.status();
+    if (other.value())
+        return Status::failure(duplicateMessage(number, *other.value()));
+    return Status::success();
+}
+
+Result<QVariantMap> Waybills::entryColumns(const WaybillEntry &e)
+{
+    struct Pick {
+        QString table;
+        qint64 id;
+        QStringList columns;
+        QString missing;
+    };
+    const std::vector<Pick> picks = {
+        {QStringLiteral("tbl_Frestande"), e.senderId, {QStringLiteral("Frestande")}, QStringLiteral("فرستنده را انتخاب کنيد.")},
+        {QStringLiteral("tbl_Girande"), e.receiverId, {QStringLiteral("Girande")}, QStringLiteral("گيرنده را انتخاب کنيد.")},
+        {QStringLiteral("tbl_Mabda"), e.originId, {QStringLiteral("Mabda")}, QStringLiteral("مبدا را انتخاب کنيد.")},
+        {QStringLiteral("tbl_Magsad"), e.destinationId, {QStringLiteral("Magsad")}, QStringLiteral("مقصد را انتخاب کنيد.")},
+        {QStringLiteral("tbl_THesab"), e.customerId, {QStringLiteral("Full_Name"), QStringLiteral("Mobile")},
+         QStringLiteral("طرف حساب را انتخاب کنيد.")},
+        {QStringLiteral("tbl_Driver"), e.driverId,
+         {QStringLiteral("Full_Name"), QStringLiteral("Car_Name"), QStringLiteral("Pelak"), QStringLiteral("Iran")},
+         QStringLiteral("راننده را انتخاب کنيد.")},
+    };
+    std::vector<QVariantMap> rows;
+    for (const Pick &p : picks) {
+        auto row = baseRow(m_db, p.table, p.id, p.columns);
+        if (!row)
+            return row.status();
+        if (!row.value())
+            return Status::failure(p.missing);
+        rows.push_back(*row.value());
+    }
+    return QVariantMap{
+        {QStringLiteral("Tarikh"), e.date},
+        {QStringLiteral("ID_Barname"), digitsOf(e.number)},
+        {QStringLiteral("ID_Frestande"), e.senderId},
+        {QStringLiteral("Frestande"), rows[0].value(QStringLiteral("Frestande"))},
+        {QStringLiteral("ID_Girande"), e.receiverId},
+        {QStringLiteral("Girande"), rows[1].value(QStringLiteral("Girande"))},
+        {QStringLiteral("ID_Mabda"), e.originId},
+        {QStringLiteral("Mabda"), rows[2].value(QStringLiteral("Mabda"))},
+        {QStringLiteral("ID_Magsad"), e.destinationId},
+        {QStringLiteral("Magsad"), rows[3].value(QStringLiteral("Magsad"))},
+        {QStringLiteral("ID_THesab"), e.customerId},
+        {QStringLiteral("N_THesab"), rows[4].value(QStringLiteral("Full_Name"))},
+        {QStringLiteral("T_Tel"), rows[4].value(QStringLiteral("Mobile"))},
+        {QStringLiteral("ID_Driver"), e.driverId},
+        {QStringLiteral("N_Driver"), rows[5].value(QStringLiteral("Full_Name"))},
+        {QStringLiteral("Vasile_Nagliye"), rows[5].value(QStringLiteral("Car_Name"))},
+        {QStringLiteral("Pelak"), rows[5].value(QStringLiteral("Pelak"))},
+        {QStringLiteral("Iran"), rows[5].value(QStringLiteral("Iran"))},
+        {QStringLiteral("Des_Barname"), e.description},
+    };
+}
+
+Status Waybills::confirm(qint64 waybillId, const WaybillEntry &entry)
+{
+    const QString number = digitsOf(entry.number);
+    if (number.isEmpty())
+        return Status::failure(QStringLiteral("شماره بارنامه را وارد کنيد."));
+    for (QChar c : number)
+        if (c < u'0' || c > u'9')
+            return Status::failure(QStringLiteral("شماره بارنامه فقط از رقم تشکيل مي شود."));
+    if (!modDate::isValidDateText(textfold::toAsciiDigits(entry.date.trimmed())))
+        return Status::failure(QStringLiteral("تاريخ وارد شده صحيح نمي باشد."));
+
+    if (Status s = refuseIfDuplicate(waybillId, number); !s)
+        return s;
+    auto goods = lines(waybillId);
+    if (!goods)
+        return goods.status();
+    if (goods->empty())
+        return Status::failure(noGoodsMessage());
+    if (Status s = step(QStringLiteral("checked")); !s)
+        return s;
+
+    WaybillEntry clean = entry;
+    clean.date = textfold::toAsciiDigits(entry.date.trimmed());
+    auto columns = entryColumns(clean);
+    if (!columns)
+        return columns.status();
+    QVariantMap values = columns.value();
+    values.insert(QStringLiteral("Kalaha"), goodsListText(goods.value()));
+
+    Status written = [&]() -> Status {
+        db::Transaction tx(m_db);
+        if (!tx.active())
+            return tx.status();
+        QStringList sets;
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            sets << db::Dialect::ident(it.key()) + QStringLiteral(" = ?");
+        db::Query q(m_db, QStringLiteral("UPDATE tbl_Barname_Group SET ") + sets.join(QStringLiteral(", "))
+                              + QStringLiteral(" WHERE ID = ?"));
+        for (const QVariant &v : values)
+            q.bind(v);
+        q.bind(waybillId);
+        if (!q.exec())
+            return q.status();
+        if (q.rowsAffected() != 1)
+            return Status::failure(missingMessage());
+        if (Status s = step(QStringLiteral("written")); !s)
+            return s;
+        return tx.commit();
+    }();
+    if (written)
+        return written;
+    // Another seat may have stored the same number since the check: the unique index refused
+    // this one, and the user gets the same message as for any duplicate.
+    if (Status dup = refuseIfDuplicate(waybillId, number); !dup)
+        return dup;
+    return written;
+}
+
+Status Waybills::cancelEntry(qint64 waybillId)
+{
+    db::Transaction tx(m_db);
+    if (!tx.active())
+        return tx.status();
+    auto settled = db::scalar(m_db, QStringLiteral("SELECT COUNT(*) FROM tbl_Barname_Group WHERE ID = ? AND Sanad_ID IS NOT NULL"),
+                              {waybillId});
+    if (!settled)
+        return settled.status();
+    if (settled.value() > 0)
+        return Status::failure(QStringLiteral("اين بارنامه تسويه شده است و با انصراف حذف نمي شود."));
+    db::Query lines(m_db, QStringLiteral("DELETE FROM tbl_Barname WHERE ID = ?"));
+    lines.bind(waybillId);
+    if (!lines.exec())
+        return lines.status();
+    if (Status s = db::deleteRow(m_db, kWaybills, waybillId); !s)
+        return s;
+    return tx.commit();
+}
+
+Result<Waybill> Waybills::load(qint64 waybillId)
+{
+    const db::TableDef *table = db::findTable(kWaybills);
+    const QStringList columns = columnsOf(kWaybills);
+    db::Query q(m_db, QStringLiteral("SELECT %1 FROM tbl_Barname_Group WHERE ID = ?").arg(selectList(columns)));
+    q.bind(waybillId);
+    if (!q.exec())
+        return q.status();
+    if (!q.next())
+        return Status::failure(missingMessage());
+    Waybill w;
+    for (int i = 0; i < columns.size(); ++i) {
+        const bool money = table->column(columns[i])->type == db::ColType::Money;
+        w.columns.insert(columns[i], money ? QVariant::fromValue(q.money(columns[i])) : q.value(i));
+    }
+    const QVariantMap &c = w.columns;
+    auto text = [&](const char *name) { return c.value(QString::fromLatin1(name)).toString(); };
+    auto id = [&](const char *name) { return c.value(QString::fromLatin1(name)).toLongLong(); };
+    w.id = waybillId;
+    w.number = text("ID_Barname");
+    w.date = text("Tarikh");
+    w.senderId = id("ID_Frestande");
+    w.receiverId = id("ID_Girande");
+    w.originId = id("ID_Mabda");
+    w.destinationId = id("ID_Magsad");
+    w.customerId = id("ID_THesab");
+    w.driverId = id("ID_Driver");
+    w.sender = text("Frestande");
+    w.receiver = text("Girande");
+    w.origin = text("Mabda");
+    w.destination = text("Magsad");
+    w.customer = text("N_THesab");
+    w.driver = text("N_Driver");
+    w.customerTel = text("T_Tel");
+    w.vehicle = text("Vasile_Nagliye");
+    w.plate = text("Pelak");
+    w.plateRegion = text("Iran");
+    w.description = text("Des_Barname");
+    w.goodsList = text("Kalaha");
+    if (!c.value(QStringLiteral("Sanad_ID")).isNull())
+        w.voucherNo = id("Sanad_ID");
+    return w;
+}
+
+QString Waybills::summaryText(const Waybill &w, const std::vector<GoodsLine> &lines)
+{
+    QString s = QStringLiteral("فرستنده : ") + w.sender.trimmed() + crlf() + QStringLiteral("گيرنده : ")
+                + w.receiver.trimmed() + crlf() + QStringLiteral("مبدا : ") + w.origin.trimmed() + crlf()
+                + QStringLiteral("مقصد : ") + w.destination.trimmed() + crlf();
+    for (const GoodsLine &l : lines)
+        s += QStringLiteral("نام کالا : ") + l.goodsName.trimmed() + QStringLiteral(" --- وزن : ") + weightText(l.weight)
+             + QStringLiteral(" تن ") + crlf();
+    return s;
+}
+
+QString Waybills::goodsListText(const std::vector<GoodsLine> &lines)
+{
+    QString s;
+    for (const GoodsLine &l : lines)
+        s += l.goodsName.trimmed() + crlf();
+    return s;
+}
+
+Result<WaybillSnapshot> Waybills::snapshot(qint64 waybillId)
+{
+    const QStringList &columns = snapshotColumns();
+    db::Query q(m_db, QStringLiteral("SELECT %1 FROM tbl_Barname_Group WHERE ID = ?").arg(selectList(columns)));
+    q.bind(waybillId);
+    if (!q.exec())
+        return q.status();
+    if (!q.next())
+        return Status::failure(missingMessage());
+    WaybillSnapshot snap;
+    snap.waybillId = waybillId;
+    for (int i = 0; i < columns.size(); ++i)
+        snap.header.insert(columns[i], q.value(i));
+    auto goods = lines(waybillId);
+    if (!goods)
+        return goods.status();
+    snap.lines = std::move(goods).value();
+    return snap;
+}
+
+Status Waybills::restore(const WaybillSnapshot &snap, bool headerRewritten, bool goodsChanged)
+{
+    if (!headerRewritten && !goodsChanged)
+        return Status::success();
+    db::Transaction tx(m_db);
+    if (!tx.active())
+        return tx.status();
+    if (headerRewritten) {
+        if (Status s = db::updateRow(m_db, kWaybills, snap.waybillId, snap.header); !s)
+            return s;
+        if (Status s = step(QStringLiteral("header")); !s)
+            return s;
+    }
+    if (goodsChanged) {
+        db::Query del(m_db, QStringLiteral("DELETE FROM tbl_Barname WHERE ID = ?"));
+        del.bind(snap.waybillId);
+        if (!del.exec())
+            return del.status();
+        for (const GoodsLine &l : snap.lines) {
+            GoodsLine copy = l;
+            copy.waybillId = snap.waybillId;
+            if (Status s = insertLine(copy); !s)
+                return s;
+            if (Status s = step(QStringLiteral("line")); !s)
+                return s;
+        }
+    }
+    return tx.commit();
+}
+
+Status Waybills::remove(qint64 waybillId)
+{
+    db::Transaction tx(m_db);
+    if (!tx.active())
+        return tx.status();
+    auto w = load(waybillId);
+    if (!w)
+        return w.status();
+    accounting::Posting posting(m_db, m_userId);
+    if (Status s = posting.deleteEntries(accounting::EntryScope::ofWaybill(waybillId)); !s)
+        return s;
+    if (Status s = step(QStringLiteral("ledger")); !s)
+        return s;
+    db::Query vouchers(m_db, QStringLiteral("DELETE FROM tbl_Sanad WHERE Barname_ID = ?"));
+    vouchers.bind(waybillId);
+    if (!vouchers.exec())
+        return vouchers.status();
+    if (w->voucherNo) {
+        if (Status s = db::deleteRow(m_db, QStringLiteral("tbl_Sanad"), *w->voucherNo); !s)
+            return s;
+    }
+    if (Status s = step(QStringLiteral("voucher")); !s)
+        return s;
+    db::Query goods(m_db, QStringLiteral("DELETE FROM tbl_Barname WHERE ID = ?"));
+    goods.bind(waybillId);
+    if (!goods.exec())
+        return goods.status();
+    if (Status s = db::deleteRow(m_db, kWaybills, waybillId); !s)
+        return s;
+    if (Status s = step(QStringLiteral("waybill")); !s)
+        return s;
+    const QString log = QStringLiteral(" حذف بارنامه شماره ") + w->number + QStringLiteral(" به تاريخ ") + w->date;
+    if (Status s = core::logAction(m_db, m_userId, log); !s)
+        return s;
+    return tx.commit();
+}
+
+Status Waybills::removeUnfinished(db::Database &db)
+{
+    db::Transaction tx(db);
+    if (!tx.active())
+        return tx.status();
+    const QString unfinished = QStringLiteral("Sanad_ID IS NULL AND ID_Barname IS NULL");
+    for (const QString &sql : {
+             QStringLiteral("DELETE FROM tbl_Barname WHERE ID IN (SELECT ID FROM tbl_Barname_Group WHERE %1)").arg(unfinished),
+             QStringLiteral("DELETE FROM tbl_Barname_Group WHERE %1").arg(unfinished),
+             QStringLiteral("DELETE FROM tbl_Barname WHERE ID = 0"),
+         }) {
+        db::Query q(db, sql);
+        if (!q.exec())
+            return q.status();
+    }
+    return tx.commit();
+}
+
+} // namespace tavo::waybill

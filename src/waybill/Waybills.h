@@ -1,0 +1,165 @@
+#pragma once
+// The waybill store: tbl_Barname_Group (one row per waybill) and its goods lines in tbl_Barname.
+//
+// A waybill row is appended as soon as the entry screen opens, so that goods lines can point to it;
+// Confirm completes it with the number, the parties and the goods list, and the settlement adds the
+// money columns and the voucher. Cancel removes an unfinished waybill with its lines; the editing
+// screen keeps a snapshot that Cancel writes back.
+#include "db/Database.h"
+
+#include <QString>
+#include <QVariantMap>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace tavo::waybill {
+
+// One goods line of a waybill.
+struct GoodsLine {
+    qint64 lineId = 0;      // Line_ID
+    qint64 waybillId = 0;   // ID
+    int radif = 0;          // line number within the waybill
+    qint64 goodsId = 0;     // Kala_ID: tbl_Kala.ID
+    QString goodsName;      // Kala_Name
+    qint64 count = 0;       // Tedad
+    QString unit;           // Vahed
+    double weight = 0;      // Vazn, tonnes
+};
+
+// The goods row the goods picker hands back.
+struct GoodsChoice {
+    qint64 id = 0;
+    QString name;
+    QString unit;
+};
+
+// What the entry and editing screens confirm: the number, the date, the description and the keys
+// chosen in the six lists. Names, the customer's mobile and the driver's vehicle are read from the
+// base records by these keys.
+struct WaybillEntry {
+    QString number;         // T3
+    QString date;           // T4
+    QString description;    // T5
+    qint64 senderId = 0;
+    qint64 receiverId = 0;
+    qint64 originId = 0;
+    qint64 destinationId = 0;
+    qint64 customerId = 0;
+    qint64 driverId = 0;
+};
+
+// The stored waybill as the screens and the settlement read it.
+struct Waybill {
+    qint64 id = 0;
+    QString number;         // ID_Barname; empty while unfinished
+    QString date;           // Tarikh
+    qint64 senderId = 0, receiverId = 0, originId = 0, destinationId = 0, customerId = 0, driverId = 0;
+    QString sender, receiver, origin, destination, customer, driver;
+    QString customerTel;    // T_Tel
+    QString vehicle;        // Vasile_Nagliye
+    QString plate;          // Pelak
+    QString plateRegion;    // Iran
+    QString description;    // Des_Barname
+    QString goodsList;      // Kalaha
+    std::optional<qint64> voucherNo;   // Sanad_ID
+    QVariantMap columns;    // every column as stored (money as Money), for printing
+};
+
+// What the editing screen keeps to undo its writes on Cancel: the waybill's entry columns and all
+// of its goods lines (however many there are).
+struct WaybillSnapshot {
+    qint64 waybillId = 0;
+    QVariantMap header;
+    std::vector<GoodsLine> lines;
+};
+
+// The columns of the snapshot, as the editing screen restores them.
+const QStringList &snapshotColumns();
+
+class Waybills {
+public:
+    Waybills(db::Database &db, qint64 userId) : m_db(db), m_userId(userId) {}
+
+    // ---- Messages ----
+    static QString questionTitle() { return QStringLiteral("  پرســـش؟  "); }
+    static QString okButton() { return QStringLiteral("    تاييد    "); }
+    static QString duplicateMessage(const QString &number, const QString &customerName);
+    static QString noGoodsMessage() { return QStringLiteral(".کالايي درج نشده است"); }
+    static QString deleteLineQuestion() { return QStringLiteral("اطلاعات مورد نظر حذف مي شود آيا مطمئن هستيد؟"); }
+    static QString leaveQuestion() { return QStringLiteral("آيا ميخواهيد از اين صفحه خارج شويد؟"); }
+    static QString deleteWaybillQuestion()
+    {
+        return QStringLiteral("بارنامه با کليه ضمائم (اسناد حسابداري و...) حذف مي شود آيا مطمئن هستيد؟");
+    }
+    static QString missingMessage() { return QStringLiteral("بارنامه مورد نظر در بانک اطلاعاتي يافت نشد."); }
+
+    // ---- Entry ----
+    // The number proposed for a new waybill: the number of the most recently entered waybill
+    // (highest ID among those with a number) plus one; empty when none has a number yet.
+    Result<QString> proposedNumber();
+    // Appends an unfinished waybill row dated `date` and returns its ID.
+    Result<qint64> start(const QString &date);
+
+    // Goods lines, in line order.
+    Result<std::vector<GoodsLine>> lines(qint64 waybillId);
+    // Appends a line for the chosen goods with count and weight 0; returns it.
+    Result<GoodsLine> addLine(qint64 waybillId, const GoodsChoice &goods);
+    Status setLineAmounts(qint64 lineId, qint64 count, double weight);
+    Status deleteLine(qint64 lineId);
+
+    // The name of the customer of another waybill that already carries this number, if any.
+    Result<std::optional<QString>> duplicateOf(qint64 waybillId, const QString &number);
+
+    // Checks the number and the goods, then stores the entry columns and the goods list (Kalaha)
+    // in one transaction. A refusal carries the exact message (duplicate number, no goods). The
+    // number stays unique even when another seat confirms the same number at the same moment:
+    // the database refuses the second, which gets the duplicate message.
+    Status confirm(qint64 waybillId, const WaybillEntry &entry);
+
+    // Removes an unfinished waybill and its goods lines (entry Cancel). A settled waybill is
+    // never removed this way.
+    Status cancelEntry(qint64 waybillId);
+
+    // ---- Reading ----
+    Result<Waybill> load(qint64 waybillId);
+    // "فرستنده : ..." CR LF ... one "نام کالا : ... --- وزن : ... تن " line per goods line.
+    static QString summaryText(const Waybill &w, const std::vector<GoodsLine> &lines);
+    // The trimmed goods names in line order, each followed by CR LF.
+    static QString goodsListText(const std::vector<GoodsLine> &lines);
+
+    // ---- Editing ----
+    Result<WaybillSnapshot> snapshot(qint64 waybillId);
+    // Writes the snapshot back: the entry columns when the header was rewritten, the goods lines
+    // when they were changed. One transaction.
+    Status restore(const WaybillSnapshot &snapshot, bool headerRewritten, bool goodsChanged);
+
+    // Deletes a waybill with its ledger rows, its voucher and its goods lines, and logs it.
+    Status remove(qint64 waybillId);
+
+    // The clean-up on exit: waybill rows that have neither a number nor a voucher, their goods
+    // lines, and goods lines that belong to no waybill (ID 0).
+    static Status removeUnfinished(db::Database &db);
+
+    // A test seam: called after the duplicate check of confirm() and after each write of a save.
+    using StepHook = std::function<Status(const QString &step)>;
+    void setStepHook(StepHook hook) { m_hook = std::move(hook); }
+
+private:
+    Status step(const QString &name);
+    Status refuseIfDuplicate(qint64 waybillId, const QString &number);
+    Result<QVariantMap> entryColumns(const WaybillEntry &entry);
+    Status insertLine(const GoodsLine &line);
+
+    db::Database &m_db;
+    qint64 m_userId;
+    StepHook m_hook;
+};
+
+// CR LF, the line break of stored descriptions.
+inline QString crlf()
+{
+    return QStringLiteral("\r\n");
+}
+
+} // namespace tavo::waybill

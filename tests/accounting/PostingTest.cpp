@@ -1,0 +1,247 @@
+// The posting module on both engines: the payment-kind text, a hand voucher posted, rewritten and
+// deleted, balances under the four filters from one query, the rename of name copies, and the
+// ledger check finding what is wrong.
+#include "accounting/LedgerCheck.h"
+#include "accounting/Posting.h"
+#include "db/Query.h"
+#include "fixtures/TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+using namespace tavo;
+using accounting::BalanceFilter;
+using accounting::EntryScope;
+using accounting::LedgerEntry;
+using accounting::PartyKind;
+using accounting::PaymentSplit;
+using accounting::Posting;
+using accounting::PostingPlan;
+
+namespace {
+
+Money rials(qint64 n)
+{
+    return Money::fromRials(n);
+}
+
+} // namespace
+
+TEST(PaymentKindText, NamesThePartsThatAreNotZeroInTheirOrder)
+{
+    const std::vector<std::pair<PaymentSplit, QString>> cases = {
+        {{rials(1), {}, {}, {}}, QStringLiteral("نقد")},
+        {{rials(6), rials(4), {}, {}}, QStringLiteral("نقد + چک")},
+        {{rials(3), {}, {}, rials(2)}, QStringLiteral("نقد + تخفيف")},
+        {{{}, {}, rials(9), {}}, QStringLiteral("نسيه")},
+        {{rials(1), rials(1), rials(1), rials(1)}, QStringLiteral("نقد + چک + نسيه + تخفيف")},
+        {{}, QString()},
+    };
+    for (const auto &[split, text] : cases)
+        EXPECT_EQ(accounting::paymentKindText(split), text);
+    EXPECT_EQ(Posting::savedMessage(42), QStringLiteral(".عمليات طي سند شماره   ' 42 '   ثبت شد"));
+}
+
+class PostingTest : public ::testing::TestWithParam<db::Engine> {
+protected:
+    void SetUp() override
+    {
+        temp = test::TempDatabase::create(GetParam());
+        ASSERT_TRUE(temp) << "cannot create a database on " << test::engineName(GetParam()).toStdString();
+    }
+    db::Database &db() { return temp->db(); }
+
+    qint64 count(const QString &sql, const QVariantList &values = {})
+    {
+        auto n = db::scalar(db(), sql, values);
+        EXPECT_TRUE(n) << n.status().detail().toStdString();
+        return n ? n.value() : -1;
+    }
+    QString text(const QString &sql, const QVariantList &values = {})
+    {
+        db::Query q(db(), sql);
+        for (const QVariant &v : values)
+            q.bind(v);
+        EXPECT_TRUE(q.exec());
+        return q.next() ? q.value(0).toString() : QStringLiteral("<no row>");
+    }
+
+    // A receipt (credit) or payment (debit) of one party, as the hand-voucher screen posts it.
+    PostingPlan handVoucher(PartyKind kind, qint64 party, const QString &name, Money amount, bool receipt,
+                            const QString &date = QStringLiteral("1405/03/01"))
+    {
+        PostingPlan p;
+        p.header.party = kind;
+        p.header.partyId = party;
+        p.header.partyName = name;
+        p.header.date = date;
+        (receipt ? p.header.received : p.header.paid) = amount;
+        p.header.split.cash = amount;
+        p.logText = [](qint64 no) { return QStringLiteral(" ثبت سند جديد به شماره ") + QString::number(no); };
+        p.entries = [=](qint64 no) {
+            LedgerEntry e;
+            e.link = QString::number(no);
+            e.party = kind;
+            e.partyId = party;
+            e.date = date;
+            (receipt ? e.credit : e.debit) = amount;
+            e.journal = (kind == PartyKind::Customer ? QStringLiteral("طرف حساب : ") : QStringLiteral("نام راننده : ")) + name;
+            e.sharh = QStringLiteral("دريافت به صورت نقد");
+            return std::vector<LedgerEntry>{e};
+        };
+        return p;
+    }
+
+    void expectBooksConsistent()
+    {
+        auto problems = accounting::ledgerProblems(db());
+        ASSERT_TRUE(problems) << problems.status().detail().toStdString();
+        EXPECT_EQ(problems.value(), QStringList());
+    }
+
+    std::unique_ptr<test::TempDatabase> temp;
+};
+
+INSTANTIATE_TEST_SUITE_P(Engines, PostingTest, ::testing::ValuesIn(test::engines()));
+
+TEST_P(PostingTest, AVoucherIsPostedRewrittenInPlaceAndDeletedWithItsRows)
+{
+    Posting posting(db(), 3);
+    auto no = posting.post(handVoucher(PartyKind::Customer, 5, QStringLiteral("رضا"), rials(1'000), true));
+    ASSERT_TRUE(no) << no.status().detail().toStdString();
+    EXPECT_EQ(text(QStringLiteral("SELECT ID_Sanad FROM tbl_Moein")), QString::number(no.value()));
+    EXPECT_EQ(text(QStringLiteral("SELECT Sharh FROM tbl_Process ORDER BY ID DESC")),
+              QStringLiteral(" ثبت سند جديد به شماره ") + QString::number(no.value()));
+    expectBooksConsistent();
+
+    ASSERT_TRUE(posting.repost(no.value(), EntryScope::ofVoucher(no.value()),
+                               handVoucher(PartyKind::Customer, 5, QStringLiteral("رضا"), rials(2'500), true)));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbl_Sanad")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbl_Moein")), 1);
+    EXPECT_EQ(accounting::balanceOf(db(), PartyKind::Customer, 5)->credit, rials(2'500));
+    expectBooksConsistent();
+
+    ASSERT_TRUE(posting.remove(no.value(), EntryScope::ofVoucher(no.value()), QStringLiteral(" حذف سند")));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbl_Sanad")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbl_Moein")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbl_Process")), 3);
+}
+
+TEST_P(PostingTest, DeletingAVoucherLeavesTheRowsOfAWaybillNumberedLikeIt)
+{
+    Posting posting(db(), 1);
+    auto no = posting.post(handVoucher(PartyKind::Customer, 5, QStringLiteral("رضا"), rials(1'000), true));
+    ASSERT_TRUE(no);
+    // A waybill charge row whose link (the waybill number) equals this voucher's number.
+    ASSERT_TRUE(db::insertRow(db(), QStringLiteral("tbl_Moein"),
+                              {{QStringLiteral("ID_Sanad"), QStringLiteral("999")},
+                               {QStringLiteral("ID_Sanad_Barname"), QString::number(no.value())},
+                               {QStringLiteral("Barname_ID"), 77},
+                               {QStringLiteral("Bed"), rials(5).raw()}}));
+    ASSERT_TRUE(posting.remove(no.value(), EntryScope::ofVoucher(no.value()), {}));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbl_Moein WHERE Barname_ID = 77")), 1);
+}
+
+TEST_P(PostingTest, AnInterruptedPostLeavesNoVoucherAndNoRows)
+{
+    for (const QString &failAt : {QStringLiteral("voucher"), QStringLiteral("log"), QStringLiteral("entry")}) {
+        Posting posting(db(), 1);
+        posting.setStepHook([&](const QString &step) {
+            return step == failAt ? Status::failure(QStringLiteral("interrupted")) : Status::success();
+        });
+        EXPECT_FALSE(posting.post(handVoucher(PartyKind::Driver, 2, QStringLiteral("علي"), rials(10), false)));
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbl_Sanad")), 0) << failAt.toStdString();
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbl_Moein")), 0) << failAt.toStdString();
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbl_Process")), 0) << failAt.toStdString();
+    }
+}
+
+TEST_P(PostingTest, BalancesUnderTheFourFiltersFromOneQuery)
+{
+    Posting posting(db(), 1);
+    // Customer 5: debit 1,000 on 03/01 (voucher 1), credit 300 on 03/05 (2), debit 50 on 04/01 (3).
+    // Driver 5 (same key, other kind): credit 7,000.
+    ASSERT_TRUE(posting.post(handVoucher(PartyKind::Customer, 5, QStringLiteral("رضا"), rials(1'000), false, QStringLiteral("1405/03/01"))));
+    ASSERT_TRUE(posting.post(handVoucher(PartyKind::Customer, 5, QStringLiteral("رضا"), rials(300), true, QStringLiteral("1405/03/05"))));
+    ASSERT_TRUE(posting.post(handVoucher(PartyKind::Customer, 5, QStringLiteral("رضا"), rials(50), false, QStringLiteral("1405/04/01"))));
+    ASSERT_TRUE(posting.post(handVoucher(PartyKind::Driver, 5, QStringLiteral("علي"), rials(7'000), true)));
+    ASSERT_TRUE(posting.post(handVoucher(PartyKind::Customer, 6, QStringLiteral("مينا"), rials(40), true)));
+
+    struct Case {
+        const char *name;
+        BalanceFilter filter;
+        qint64 debit, credit;
+    };
+    const std::vector<Case> cases = {
+        {"none", BalanceFilter::none(), 1'050, 300},
+        {"day", BalanceFilter::day(QStringLiteral("1405/03/05")), 0, 300},
+        {"dates", BalanceFilter::dates(QStringLiteral("1405/03/01"), QStringLiteral("1405/03/31")), 1'000, 300},
+        {"vouchers", BalanceFilter::vouchers(QStringLiteral("2"), QStringLiteral("3")), 50, 300},
+    };
+    for (const Case &c : cases) {
+        auto one = accounting::balanceOf(db(), PartyKind::Customer, 5, c.filter);
+        ASSERT_TRUE(one) << c.name << one.status().detail().toStdString();
+        EXPECT_EQ(one->debit, rials(c.debit)) << c.name;
+        EXPECT_EQ(one->credit, rials(c.credit)) << c.name;
+        auto all = accounting::balancesOf(db(), PartyKind::Customer, c.filter);
+        ASSERT_TRUE(all) << c.name;
+        EXPECT_EQ(all->value(5).debit, one->debit) << c.name;
+        EXPECT_EQ(all->value(5).credit, one->credit) << c.name;
+    }
+
+    const auto customer = accounting::balanceOf(db(), PartyKind::Customer, 5).value();
+    EXPECT_EQ(customer.sideWord(), QStringLiteral("بدهکار"));
+    EXPECT_EQ(customer.amount(), rials(750));
+    EXPECT_EQ(customer.storedDebit(), rials(750));
+    EXPECT_EQ(customer.storedCredit(), Money());
+    EXPECT_EQ(accounting::balanceOf(db(), PartyKind::Driver, 5)->sideWord(), QStringLiteral("بستانکار"));
+    const auto none = accounting::balanceOf(db(), PartyKind::Customer, 99).value();
+    EXPECT_EQ(none.debit, Money());
+    EXPECT_EQ(none.sideWord(), QString()) << "no rows, no balance";
+    EXPECT_EQ(accounting::balancesOf(db(), PartyKind::Customer)->size(), 2);
+    expectBooksConsistent();
+}
+
+TEST_P(PostingTest, RenamesReachTheCopiesOfTheRightPartyOnly)
+{
+    Posting posting(db(), 1);
+    ASSERT_TRUE(posting.post(handVoucher(PartyKind::Customer, 5, QStringLiteral("رضا"), rials(10), true)));
+    ASSERT_TRUE(posting.post(handVoucher(PartyKind::Driver, 5, QStringLiteral("رضا"), rials(10), true)));
+
+    ASSERT_TRUE(accounting::renamePartyCopies(db(), PartyKind::Customer, 5, QStringLiteral(" رضا "), QStringLiteral("رضا")));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbl_Sanad WHERE N_THesab = ?"), {QStringLiteral("رضا")}), 2)
+        << "the same name after trimming touches nothing";
+
+    ASSERT_TRUE(accounting::renamePartyCopies(db(), PartyKind::Customer, 5, QStringLiteral("رضا"), QStringLiteral("رضا احمدي")));
+    EXPECT_EQ(text(QStringLiteral("SELECT Rozname_Des FROM tbl_Moein WHERE No_THesab = 'Customer'")), QStringLiteral("طرف حساب : رضا احمدي"));
+    EXPECT_EQ(text(QStringLiteral("SELECT Rozname_Des FROM tbl_Moein WHERE No_THesab = 'Driver'")), QStringLiteral("نام راننده : رضا"));
+    EXPECT_EQ(text(QStringLiteral("SELECT N_THesab FROM tbl_Sanad WHERE No_THesab = 'Driver'")), QStringLiteral("رضا"));
+
+    ASSERT_TRUE(db::insertRow(db(), QStringLiteral("tbl_Moein"),
+                              {{QStringLiteral("ID_Sanad"), QStringLiteral("1")},
+                               {QStringLiteral("ID_Mabda"), 3},
+                               {QStringLiteral("Mabda"), QStringLiteral("قم")},
+                               {QStringLiteral("Sharh_Moein"), QStringLiteral("نام کالا : برنج --- وزن : 1 تن")},
+                               {QStringLiteral("Moein_Total"), QStringLiteral("x")}}));
+    ASSERT_TRUE(accounting::renamePlaceCopies(db(), accounting::PlaceKind::Origin, 3, QStringLiteral(" کاشان ")));
+    EXPECT_EQ(text(QStringLiteral("SELECT Mabda FROM tbl_Moein WHERE ID_Mabda = 3")), QStringLiteral("کاشان"));
+    ASSERT_TRUE(accounting::renameGoodsCopies(db(), QStringLiteral("برنج"), QStringLiteral("برنج هندي")));
+    EXPECT_EQ(text(QStringLiteral("SELECT Sharh_Moein FROM tbl_Moein WHERE ID_Mabda = 3")),
+              QStringLiteral("نام کالا : برنج هندي --- وزن : 1 تن"));
+    EXPECT_EQ(text(QStringLiteral("SELECT Moein_Total FROM tbl_Moein WHERE ID_Mabda = 3")), QStringLiteral("x"));
+}
+
+TEST_P(PostingTest, TheLedgerCheckFindsOrphansEmptyVouchersAndMismatches)
+{
+    Posting posting(db(), 1);
+    auto no = posting.post(handVoucher(PartyKind::Customer, 5, QStringLiteral("رضا"), rials(100), true));
+    ASSERT_TRUE(no);
+    ASSERT_TRUE(db::insertRow(db(), QStringLiteral("tbl_Moein"), {{QStringLiteral("ID_Sanad"), QStringLiteral("9999")}}));
+    ASSERT_TRUE(db::insertRow(db(), QStringLiteral("tbl_Sanad"), {{QStringLiteral("N_THesab"), QStringLiteral("x")}}));
+    ASSERT_TRUE(db::updateRow(db(), QStringLiteral("tbl_Sanad"), no.value(), {{QStringLiteral("Mablag_Daryaft"), rials(99).raw()}}));
+    auto problems = accounting::ledgerProblems(db());
+    ASSERT_TRUE(problems);
+    const QString all = problems->join(u'\n');
+    EXPECT_TRUE(all.contains(QStringLiteral("'9999'"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("has no ledger rows"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("differ from received"))) << all.toStdString();
+}
