@@ -131,9 +131,10 @@ void DriverForm::buildUi(const QString &title)
 
     m_car = button(QStringLiteral("cmd_Car"), QStringLiteral("انتخاب..."), this);
     m_car->setToolTip(QStringLiteral("انتخاب وسيله نقليه از فهرست"));
+    m_car->setStyleSheet(QStringLiteral("QPushButton { min-width: 40px; padding: 5px 8px; }"));
     m_carId = numberBox(QStringLiteral("T8"), this);
     widgets::digitsOnly(m_carId);
-    m_carId->setMaximumWidth(60);
+    m_carId->setMaximumWidth(50);
     m_carName = textBox(QStringLiteral("T9"), this);
     m_carName->setReadOnly(true);
     m_carName->setFocusPolicy(Qt::NoFocus);
@@ -196,11 +197,13 @@ void DriverForm::buildUi(const QString &title)
     addRow(right, QStringLiteral(": تاريخ اتمام بيمه ش. ثالث"), liabilityRow, this);
     auto *percentRow = new QHBoxLayout;
     percentRow->addWidget(m_percent);
+    percentRow->addSpacing(8);
     auto *percentNote = new QLabel(QStringLiteral("اين درصد هنگام ثبت بارنامه اعمال مي شود"), this);
     percentNote->setStyleSheet(QStringLiteral("color: #555;"));
     percentRow->addWidget(percentNote);
     percentRow->addStretch();
     addRow(right, QStringLiteral(": درصد راننده"), percentRow, this);
+    right->setRowStretch(right->rowCount(), 1);
     vehicle->setLayout(right);
 
     m_photo = new widgets::PhotoBox(this);

@@ -48,7 +48,7 @@ QPushButton *button(const QString &name, QWidget *parent)
     auto *b = new QPushButton(parent);
     b->setObjectName(name);
     b->setAutoDefault(false);
-    b->setMinimumWidth(130);
+    b->setMinimumWidth(150);
     return b;
 }
 
@@ -69,7 +69,7 @@ frm_K_Group::frm_K_Group(core::Session &session, core::Prompter &prompter, QWidg
     setObjectName(QStringLiteral("frm_K_Group"));
     setWindowTitle(QStringLiteral("گروه بندي کالا"));
     setLayoutDirection(Qt::RightToLeft);
-    resize(560, 420);
+    resize(640, 440);
 
     m_mainList = groupList(QStringLiteral("PList"), this);
     m_subList = groupList(QStringLiteral("FList"), this);
@@ -95,10 +95,12 @@ frm_K_Group::frm_K_Group(core::Session &session, core::Prompter &prompter, QWidg
     auto *exit = button(QStringLiteral("cmd_Exit"), this);
     exit->setText(QStringLiteral("خروج"));
 
+    auto *levels = new QHBoxLayout;
+    levels->addWidget(new QLabel(QStringLiteral("عمليات روي :"), this));
+    levels->addWidget(m_mainLevel);
+    levels->addWidget(m_subLevel);
+    levels->addStretch();
     auto *actions = new QHBoxLayout;
-    actions->addWidget(m_mainLevel);
-    actions->addWidget(m_subLevel);
-    actions->addSpacing(12);
     for (QPushButton *b : {m_add, m_edit, m_delete})
         actions->addWidget(b);
     actions->addStretch();
@@ -106,6 +108,7 @@ frm_K_Group::frm_K_Group(core::Session &session, core::Prompter &prompter, QWidg
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(lists, 1);
+    layout->addLayout(levels);
     layout->addLayout(actions);
 
     connect(m_mainList, &QListWidget::currentRowChanged, this, [this] { fillSub(0); });

@@ -166,6 +166,9 @@ QLineEdit *frm_Kala::detailBox(const QString &name, records::GoodsDetail detail,
     box->setObjectName(name);
     if (!price)
         widgets::refuseApostrophe(box);
+    // Codes and Latin text stay on the reading side of the right-to-left form too.
+    if (!price)
+        box->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     bindDetail(box, detail);
     return box;
 }

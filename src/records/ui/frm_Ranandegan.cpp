@@ -133,11 +133,10 @@ void frm_Ranandegan::buildUi()
     m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 10);
     QHeaderView *header = m_grid->horizontalHeader();
     header->setSectionResizeMode(QHeaderView::Interactive);
-    const int widths[] = {70, 0, 100, 110, 120, 100, 50, 105, 105};
+    const int widths[] = {70, 190, 105, 115, 120, 95, 45, 115, 125};
     for (int c = 0; c < int(std::size(widths)); ++c)
-        if (widths[c] > 0)
-            m_grid->setColumnWidth(c, widths[c]);
-    header->setSectionResizeMode(1, QHeaderView::Stretch);
+        m_grid->setColumnWidth(c, widths[c]);
+    header->setStretchLastSection(true);
     m_grid->installEventFilter(this);
 
     m_navigation = new widgets::NavigationBar(m_grid, this);
@@ -209,6 +208,8 @@ QLayout *frm_Ranandegan::buildButtons()
     m_print = button(QStringLiteral("cmd_Print"), QStringLiteral("چاپ"), this);
     m_export = button(QStringLiteral("cmd_Export"), QStringLiteral("انتقال اطلاعات"), this);
     m_exit = button(QStringLiteral("cmd_Exit"), m_mode == Mode::Pick ? QStringLiteral("انصراف") : QStringLiteral("خروج"), this);
+    // Room for the caption beside the menu arrow (the application style sets a smaller minimum).
+    m_export->setStyleSheet(QStringLiteral("QPushButton { min-width: 130px; }"));
     auto *exportMenu = new QMenu(m_export);
     m_toText = exportMenu->addAction(QStringLiteral("انتقال شماره هاي همراه به فايل متني"));
     m_toText->setObjectName(QStringLiteral("itmtxt"));

@@ -1,5 +1,6 @@
 #include "waybill/ui/Pickers.h"
 
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QShortcut>
 #include <QTableView>
@@ -97,7 +98,8 @@ frm_Select_Kala::frm_Select_Kala(core::Session &session, QWidget *parent)
     connect(m_name, &QLineEdit::textChanged, this, [this](const QString &text) { showIndexes(m_rows.filter(text, 1)); });
     onKey(this, Qt::Key_F5, [this] { focusBox(m_code); });
     onKey(this, Qt::Key_F6, [this] { focusBox(m_name); });
-    grid()->setColumnWidth(0, 90);
+    grid()->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Interactive);
+    grid()->setColumnWidth(0, 100);
     showIndexes(m_rows.filter(QString()));
     m_name->setFocus();
 }
