@@ -1,12 +1,13 @@
 #include "core/ui/AppController.h"
 
 #include "core/Authentication.h"
-#include "core/ui/StandInMainWindow.h"
 #include "core/ui/frm_Login.h"
+#include "core/ui/frm_Main.h"
 #include "core/ui/frm_Splash.h"
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 
 namespace tavo::ui {
@@ -75,20 +76,16 @@ void AppController::showMain(qint64 userId)
         m_session->userName = user->displayName;
         m_session->userRole = user->role;
     }
-    auto *main = new StandInMainWindow(*m_session, m_settings, m_prompter);
+    auto *main = new frm_Main(*m_session, m_settings, m_prompter);
     main->setAttribute(Qt::WA_DeleteOnClose);
     m_main = main;
-    connect(main, &StandInMainWindow::lockRequested, this, [this] {
-        m_main->hide();
-        m_main->deleteLater();
-        showLogin();
-    });
-    connect(main, &StandInMainWindow::restartRequired, this, [this] { Q_EMIT quitRequested(0); });
-    connect(main, &QObject::destroyed, this, [this] {
-        if (!m_login)
-            Q_EMIT quitRequested(0);
-    });
-    main->show();
+    // The lock closes the main window (without the exit screen) and brings the login back; the
+    // next main window skips the start-up reminders.
+    connect(main, &frm_Main::lockRequested, this, &AppController::showLogin);
+    connect(main, &frm_Main::exitRequested, this, [this] { Q_EMIT quitRequested(0); });
+    main->showMaximized();
+    // The closed-year message and the reminders come once the window is on the screen.
+    QTimer::singleShot(0, main, [main] { main->startUp(); });
     Q_EMIT mainWindowShown();
 }
 
