@@ -1,9 +1,7 @@
 #include "records/ui/DriverReport.h"
 
-#include "report/ReportEngine.h"
 #include "util/JalaliDate.h"
-
-#include <QFileDialog>
+#include "widgets/ReportPreview.h"
 
 namespace tavo::ui {
 
@@ -37,13 +35,7 @@ report::ReportRequest driversReport(core::Session &session, const QList<records:
 void showDriversReport(const report::ReportRequest &request, core::Session &session, QWidget *parent,
                        core::Prompter &prompter)
 {
-    // Until the shared report preview is in place the list is written to a PDF the user names.
-    const QString path = QFileDialog::getSaveFileName(parent, request.title, QStringLiteral("Drivers.pdf"),
-                                                      QStringLiteral("PDF (*.pdf)"));
-    if (path.isEmpty())
-        return;
-    if (Status s = report::ReportEngine::forSession(session).exportPdf(request, path); !s)
-        prompter.error(s.message());
+    report::showPreview(request, session, parent, prompter);
 }
 
 } // namespace tavo::ui
