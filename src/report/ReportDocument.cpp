@@ -4,6 +4,7 @@
 #include "report/ReportTable.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QImage>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPrinter>
@@ -18,43 +19,59 @@ constexpr double kMmPerInch = 25.4;
 
 double mmToUnits(double mm)
 {
-    return mm / kMmPerInch * ReportDocument::LayoutDpi;
+    return mm / kMmPerInch * LayoutDpi;
+}
+
+QString cannotPrint()
+{
+    return QStringLiteral("امکان چاپ گزارش وجود ندارد.");
 }
 
 } // namespace
 
-ReportDocument::ReportDocument(const PageSetup &page, QObject *parent)
-    : QTextDocument(parent), m_page(page), m_layoutDevice(1, 1, QImage::Format_RGB32)
+QPaintDevice *layoutDevice()
 {
-    const int dotsPerMeter = int(std::lround(LayoutDpi / 0.0254));
-    m_layoutDevice.setDotsPerMeterX(dotsPerMeter);
-    m_layoutDevice.setDotsPerMeterY(dotsPerMeter);
-    setUndoRedoEnabled(false);
-    setDocumentMargin(0);
-    setDefaultFont(reportFont(page.fontPt));
+    static QImage device = [] {
+        QImage image(1, 1, QImage::Format_RGB32);
+        const int dotsPerMeter = int(std::lround(LayoutDpi / 0.0254));
+        image.setDotsPerMeterX(dotsPerMeter);
+        image.setDotsPerMeterY(dotsPerMeter);
+        return image;
+    }();
+    return &device;
+}
+
+void prepareDocument(QTextDocument &doc, const PageSetup &page)
+{
+    doc.setUndoRedoEnabled(false);
+    doc.setDocumentMargin(0);
+    doc.setDefaultFont(reportFont(page.fontPt));
     QTextOption option;
     option.setTextDirection(Qt::RightToLeft);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    setDefaultTextOption(option);
-    documentLayout()->setPaintDevice(&m_layoutDevice);
-    // A null page size keeps the layout idle while the document is filled; paginate() lays it
-    // out once.
-    setPageSize(QSizeF(0, 0));
+    doc.setDefaultTextOption(option);
+    doc.documentLayout()->setPaintDevice(layoutDevice());
+    // A null page size keeps the layout idle while the document is filled.
+    doc.setPageSize(QSizeF(0, 0));
 }
 
-QSizeF ReportDocument::paperSize() const
+QSizeF paperSize(const PageSetup &page)
 {
-    const QSizeF mm = QPageSize(m_page.size).size(QPageSize::Millimeter);
+    const QSizeF mm = QPageSize(page.size).size(QPageSize::Millimeter);
     const QSizeF portrait(mmToUnits(mm.width()), mmToUnits(mm.height()));
-    return m_page.orientation == QPageLayout::Landscape ? portrait.transposed() : portrait;
+    return page.orientation == QPageLayout::Landscape ? portrait.transposed() : portrait;
 }
 
-QRectF ReportDocument::bodyRect() const
+QRectF bodyRect(const PageSetup &page)
 {
-    const QSizeF paper = paperSize();
-    const QMarginsF &m = m_page.marginsMm;
+    const QSizeF paper = paperSize(page);
+    const QMarginsF &m = page.marginsMm;
     return QRectF(QPointF(mmToUnits(m.left()), mmToUnits(m.top())),
                   QPointF(paper.width() - mmToUnits(m.right()), paper.height() - mmToUnits(m.bottom())));
+}
+
+ReportDocument::ReportDocument(const PageSetup &page, QString title) : m_page(page), m_title(std::move(title))
+{
 }
 
 QPageLayout ReportDocument::pageLayout() const
@@ -62,21 +79,51 @@ QPageLayout ReportDocument::pageLayout() const
     return QPageLayout(QPageSize(m_page.size), m_page.orientation, QMarginsF(0, 0, 0, 0));
 }
 
-void ReportDocument::paginate()
+QTextDocument &ReportDocument::addPart()
 {
-    setPageSize(bodyRect().size());
+    auto part = std::make_unique<QTextDocument>();
+    prepareDocument(*part, m_page);
+    part->setMetaInformation(QTextDocument::DocumentTitle, m_title);
+    m_parts.push_back(std::move(part));
+    return *m_parts.back();
+}
+
+void ReportDocument::layOutParts()
+{
+    const QSizeF body = bodyRect(m_page).size();
+    m_firstPage.clear();
+    m_pages = 0;
+    for (const auto &part : m_parts) {
+        part->setPageSize(body);
+        m_firstPage.push_back(m_pages);
+        m_pages += part->pageCount();
+    }
+}
+
+std::pair<QTextDocument *, int> ReportDocument::page(int i) const
+{
+    const auto it = std::upper_bound(m_firstPage.begin(), m_firstPage.end(), i);
+    const size_t part = size_t(std::distance(m_firstPage.begin(), it)) - 1;
+    return {m_parts.at(part).get(), i - m_firstPage.at(part)};
+}
+
+QString ReportDocument::printedText() const
+{
+    QStringList texts;
+    for (const auto &part : m_parts)
+        texts << part->toPlainText();
+    return texts.join(QLatin1Char('\n'));
 }
 
 std::unique_ptr<ReportDocument> buildDocument(const ReportTemplate &tmpl, const QVariantList &rows,
                                               const QString &title)
 {
-    auto doc = std::make_unique<ReportDocument>(tmpl.page);
-    doc->setMetaInformation(QTextDocument::DocumentTitle, title);
-    QTextCursor cursor(doc.get());
+    auto doc = std::make_unique<ReportDocument>(tmpl.page, title);
+    QTextCursor part(&doc->addPart());
     if (!tmpl.headingHtml.isEmpty()) {
-        cursor.insertHtml(tmpl.headingHtml);
+        part.insertHtml(tmpl.headingHtml);
         if (tmpl.table.present)
-            cursor.insertBlock();
+            part.insertBlock();
     }
     if (tmpl.table.present) {
         const TableTexts texts = tableTexts(tmpl.table, rows);
@@ -87,13 +134,14 @@ std::unique_ptr<ReportDocument> buildDocument(const ReportTemplate &tmpl, const 
         for (int k = 0; k < pages.starts.size(); ++k) {
             const int from = pages.starts.at(k);
             const int to = k + 1 < pages.starts.size() ? pages.starts.at(k + 1) : end;
-            writer.write(cursor, texts, from, std::min(to, rowCount), to > rowCount,
-                         k > 0 || pages.firstOnNewPage);
+            if (k > 0 || pages.firstOnNewPage)
+                part = QTextCursor(&doc->addPart());
+            writer.write(part, texts, from, std::min(to, rowCount), to > rowCount);
         }
     }
     if (!tmpl.footingHtml.isEmpty())
-        cursor.insertHtml(tmpl.footingHtml);
-    doc->paginate();
+        part.insertHtml(tmpl.footingHtml);
+    doc->layOutParts();
     return doc;
 }
 
@@ -102,55 +150,58 @@ QString pageFooterText(int page, int pageCount)
     return QStringLiteral("صفحه %1 از %2").arg(page).arg(pageCount);
 }
 
-void preparePrinter(const QTextDocument &doc, QPrinter &printer)
+void preparePrinter(const ReportDocument &doc, QPrinter &printer)
 {
     printer.setFullPage(true);
-    if (const auto *report = dynamic_cast<const ReportDocument *>(&doc))
-        printer.setPageLayout(report->pageLayout());
+    printer.setPageLayout(doc.pageLayout());
 }
 
-Status paintPages(QTextDocument &doc, QPagedPaintDevice &device)
+void drawPage(QPainter &painter, const ReportDocument &doc, int page)
 {
-    const auto *report = dynamic_cast<const ReportDocument *>(&doc);
-    if (!report)
-        return Status::failure(QStringLiteral("امکان چاپ گزارش وجود ندارد."), QStringLiteral("not a report document"));
+    const QRectF body = bodyRect(doc.pageSetup());
+    painter.save();
+    painter.setLayoutDirection(Qt::RightToLeft);
+    const auto [part, within] = doc.page(page);
+    painter.save();
+    painter.translate(body.left(), body.top() - within * body.height());
+    part->drawContents(&painter, QRectF(0, within * body.height(), body.width(), body.height()));
+    painter.restore();
+
+    // The page footer: a thin rule and "صفحه n از m" in the bottom margin. The font is given in
+    // layout units, so it keeps its size under the painter's scale.
+    const QRectF band(body.left(), body.bottom() + mmToUnits(3), body.width(), mmToUnits(6));
+    painter.setPen(QPen(QColor(0x8a, 0x96, 0xa3), mmToUnits(0.2)));
+    painter.drawLine(QPointF(body.left(), band.top()), QPointF(body.right(), band.top()));
+    QFont font = reportFont(7.5);
+    font.setPixelSize(int(std::lround(7.5 / 72.0 * LayoutDpi)));
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    QTextOption option(Qt::AlignHCenter | Qt::AlignVCenter);
+    option.setTextDirection(Qt::RightToLeft);
+    painter.drawText(band, pageFooterText(page + 1, doc.pages()), option);
+    painter.restore();
+}
+
+Status paintPages(const ReportDocument &doc, QPagedPaintDevice &device, int from, int to)
+{
     if (auto *printer = dynamic_cast<QPrinter *>(&device))
         preparePrinter(doc, *printer);
     else
-        device.setPageLayout(report->pageLayout());
+        device.setPageLayout(doc.pageLayout());
+    const int last = to < 0 ? doc.pages() - 1 : std::min(to, doc.pages() - 1);
+    from = std::max(0, from);
 
     QPainter painter;
     if (!painter.begin(&device))
-        return Status::failure(QStringLiteral("امکان چاپ گزارش وجود ندارد."), QStringLiteral("cannot paint on the device"));
-    const double scale = device.logicalDpiX() / ReportDocument::LayoutDpi;
+        return Status::failure(cannotPrint(), QStringLiteral("cannot paint on the device"));
+    const double scale = device.logicalDpiX() / LayoutDpi;
     painter.scale(scale, scale);
-    painter.setLayoutDirection(Qt::RightToLeft);
-
-    const QRectF body = report->bodyRect();
-    const int pages = doc.pageCount();
-    // The footer font is given in layout units, so it keeps its size under the painter's scale.
-    QFont footerFont = reportFont(7.5);
-    footerFont.setPixelSize(int(std::lround(7.5 / 72.0 * ReportDocument::LayoutDpi)));
-    const QRectF footerBand(body.left(), body.bottom() + mmToUnits(3), body.width(), mmToUnits(6));
-    QTextOption footerOption(Qt::AlignHCenter | Qt::AlignVCenter);
-    footerOption.setTextDirection(Qt::RightToLeft);
-    const QPen rule(QColor(0x8a, 0x96, 0xa3), mmToUnits(0.2));
-
-    for (int page = 0; page < pages; ++page) {
-        if (page > 0 && !device.newPage()) {
+    for (int i = from; i <= last; ++i) {
+        if (i > from && !device.newPage()) {
             painter.end();
-            return Status::failure(QStringLiteral("امکان چاپ گزارش وجود ندارد."), QStringLiteral("new page failed"));
+            return Status::failure(cannotPrint(), QStringLiteral("new page failed"));
         }
-        painter.save();
-        painter.translate(body.left(), body.top() - page * body.height());
-        doc.drawContents(&painter, QRectF(0, page * body.height(), body.width(), body.height()));
-        painter.restore();
-
-        painter.setPen(rule);
-        painter.drawLine(QPointF(body.left(), footerBand.top()), QPointF(body.right(), footerBand.top()));
-        painter.setPen(Qt::black);
-        painter.setFont(footerFont);
-        painter.drawText(footerBand, pageFooterText(page + 1, pages), footerOption);
+        drawPage(painter, doc, i);
     }
     painter.end();
     return Status::success();

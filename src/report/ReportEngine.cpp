@@ -41,7 +41,7 @@ QVariantMap ReportEngine::fieldsFor(const ReportRequest &request) const
     return fields;
 }
 
-Result<std::unique_ptr<QTextDocument>> ReportEngine::render(const ReportRequest &request) const
+Result<std::unique_ptr<ReportDocument>> ReportEngine::render(const ReportRequest &request) const
 {
     const QString fileName = request.name + QStringLiteral(".html");
     const auto source = TemplateLibrary(m_folders).source(request.name);
@@ -55,18 +55,17 @@ Result<std::unique_ptr<QTextDocument>> ReportEngine::render(const ReportRequest 
         tmpl.page.orientation = QPageLayout::Portrait;
     else if (request.orientation == PageOrientation::Landscape)
         tmpl.page.orientation = QPageLayout::Landscape;
-    std::unique_ptr<QTextDocument> doc = buildDocument(tmpl, request.rows, request.title);
-    return doc;
+    return buildDocument(tmpl, request.rows, request.title);
 }
 
-Status ReportEngine::writePdf(QTextDocument &doc, const QString &pdfPath)
+Status ReportEngine::writePdf(const ReportDocument &doc, const QString &pdfPath)
 {
     const QString cannotSave = QStringLiteral("امکان ذخيره فايل  '%1'  وجود ندارد.").arg(QFileInfo(pdfPath).fileName());
     {
         QPdfWriter writer(pdfPath);
-        writer.setResolution(int(ReportDocument::LayoutDpi));
+        writer.setResolution(int(LayoutDpi));
         writer.setCreator(core::Session::programTitle());
-        writer.setTitle(doc.metaInformation(QTextDocument::DocumentTitle));
+        writer.setTitle(doc.title());
         const Status painted = printDocument(doc, writer);
         if (!painted)
             return Status::failure(cannotSave, painted.detail());
@@ -76,7 +75,7 @@ Status ReportEngine::writePdf(QTextDocument &doc, const QString &pdfPath)
     return Status::success();
 }
 
-Status ReportEngine::printDocument(QTextDocument &doc, QPagedPaintDevice &device)
+Status ReportEngine::printDocument(const ReportDocument &doc, QPagedPaintDevice &device)
 {
     return paintPages(doc, device);
 }

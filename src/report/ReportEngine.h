@@ -11,6 +11,7 @@
 // title), Date (today, Jalali), Header (= Header1), Header1..3 and Footer1..2 (the office's print
 // settings), RowCount, and Total-<field> for every column the template sums.
 #include "report/PrintHeadings.h"
+#include "report/ReportDocument.h"
 #include "report/Report.h"
 #include "util/Result.h"
 
@@ -20,7 +21,6 @@
 
 class QPagedPaintDevice;
 class QPrinter;
-class QTextDocument;
 
 namespace tavo::core {
 class Session;
@@ -46,17 +46,16 @@ public:
     // The request's fields with the engine's own added where the request has none.
     QVariantMap fieldsFor(const ReportRequest &request) const;
 
-    // The laid-out document (a ReportDocument). A missing or broken template gives a Persian
-    // message naming its file.
-    Result<std::unique_ptr<QTextDocument>> render(const ReportRequest &request) const;
+    // The laid-out report. A missing or broken template gives a Persian message naming its file.
+    Result<std::unique_ptr<ReportDocument>> render(const ReportRequest &request) const;
     // Renders and writes a PDF without any window.
     Status exportPdf(const ReportRequest &request, const QString &pdfPath) const;
     // Renders and prints on the printer (its paper and orientation are set from the template).
     Status print(const ReportRequest &request, QPrinter &printer) const;
 
     // For a document already rendered (the preview keeps one).
-    static Status writePdf(QTextDocument &doc, const QString &pdfPath);
-    static Status printDocument(QTextDocument &doc, QPagedPaintDevice &device);
+    static Status writePdf(const ReportDocument &doc, const QString &pdfPath);
+    static Status printDocument(const ReportDocument &doc, QPagedPaintDevice &device);
 
 private:
     QStringList m_folders;

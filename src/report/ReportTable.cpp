@@ -128,14 +128,10 @@ void TableWriter::put(QTextTable *table, int row, int logical, const QString &te
         c.insertText(text, chars);
 }
 
-void TableWriter::write(QTextCursor &cursor, const TableTexts &texts, int from, int to, bool withTotals,
-                        bool breakBefore) const
+void TableWriter::write(QTextCursor &cursor, const TableTexts &texts, int from, int to, bool withTotals) const
 {
-    QTextTableFormat format = m_format;
-    if (breakBefore)
-        format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
     const int bodyRows = to - from;
-    QTextTable *table = cursor.insertTable(1 + bodyRows + (withTotals ? 1 : 0), m_columns, format);
+    QTextTable *table = cursor.insertTable(1 + bodyRows + (withTotals ? 1 : 0), m_columns, m_format);
     for (int i = 0; i < m_columns; ++i)
         put(table, 0, i, m_spec.columns[size_t(i)].title, m_center, m_bold, &m_headCell);
     for (int r = from; r < to; ++r) {
@@ -190,9 +186,10 @@ QTextTable *lastTable(QTextDocument &doc)
 }
 
 // A sample: the header, a one-line row, a two-line row, a one-line row.
-std::unique_ptr<ReportDocument> sample(const ReportTemplate &tmpl, const TableWriter &writer, bool withHeading)
+std::unique_ptr<QTextDocument> sample(const ReportTemplate &tmpl, const TableWriter &writer, bool withHeading)
 {
-    auto doc = std::make_unique<ReportDocument>(tmpl.page);
+    auto doc = std::make_unique<QTextDocument>();
+    prepareDocument(*doc, tmpl.page);
     QTextCursor cursor(doc.get());
     if (withHeading && !tmpl.headingHtml.isEmpty()) {
         cursor.insertHtml(tmpl.headingHtml);
@@ -202,8 +199,8 @@ std::unique_ptr<ReportDocument> sample(const ReportTemplate &tmpl, const TableWr
     TableTexts texts;
     const QString one(QLatin1Char('x')), two = QStringLiteral("x") + QChar(QChar::LineSeparator) + QStringLiteral("x");
     texts.rows = {QStringList(n, one), QStringList(n, two), QStringList(n, one)};
-    writer.write(cursor, texts, 0, 3, false, false);
-    doc->paginate();
+    writer.write(cursor, texts, 0, 3, false);
+    doc->setPageSize(bodyRect(tmpl.page).size());
     return doc;
 }
 
@@ -239,8 +236,7 @@ TableMetrics measure(const ReportTemplate &tmpl, const TableWriter &writer)
 // Counts the lines of cell texts as the document will lay them out.
 class LineCounter {
 public:
-    LineCounter(const ReportDocument &doc, const QList<double> &widths)
-        : m_device(doc.documentLayout()->paintDevice()), m_widths(widths)
+    LineCounter(const QTextDocument &doc, const QList<double> &widths) : m_widths(widths)
     {
         m_font = doc.defaultFont();
         m_bold = m_font;
@@ -266,7 +262,7 @@ private:
         const auto hit = m_cache.constFind(key);
         if (hit != m_cache.constEnd())
             return *hit;
-        QTextLayout layout(text, bold ? m_bold : m_font, m_device);
+        QTextLayout layout(text, bold ? m_bold : m_font, layoutDevice());
         layout.setTextOption(m_option);
         layout.beginLayout();
         int n = 0;
@@ -280,7 +276,6 @@ private:
         return n;
     }
 
-    QPaintDevice *m_device;
     QList<double> m_widths;
     QFont m_font, m_bold;
     QTextOption m_option;
@@ -294,14 +289,15 @@ RowPages paginateRows(const ReportTemplate &tmpl, const TableWriter &writer, con
     RowPages pages;
     pages.starts << 0;
     const TableMetrics m = measure(tmpl, writer);
-    ReportDocument probe(tmpl.page);
+    QTextDocument probe;
+    prepareDocument(probe, tmpl.page);
     LineCounter counter(probe, m.widths);
 
-    const double pageHeight = probe.bodyRect().height();
+    const double pageHeight = bodyRect(tmpl.page).height();
     // Room kept free at the foot of a page: a line is moved on when its natural height (taller
     // than the table's line spacing) would cross the page end, and a millimetre to spare.
-    const QFontMetricsF natural(probe.defaultFont(), probe.documentLayout()->paintDevice());
-    const double slack = std::max(0.0, natural.height() - m.lineStep) + ReportDocument::LayoutDpi / 25.4;
+    const QFontMetricsF natural(probe.defaultFont(), layoutDevice());
+    const double slack = std::max(0.0, natural.height() - m.lineStep) + LayoutDpi / 25.4;
 
     const int rowCount = int(texts.rows.size());
     const int last = texts.totals.isEmpty() ? rowCount : rowCount + 1;

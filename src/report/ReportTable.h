@@ -13,8 +13,6 @@ class QTextTable;
 
 namespace tavo::report {
 
-class ReportDocument;
-
 // The printed texts of a rows table, in column order.
 struct TableTexts {
     QList<QStringList> rows;
@@ -28,9 +26,8 @@ public:
     TableWriter(const RowsTable &spec, double fontPt);
 
     // Writes the header row, rows [from, to) and, when asked, the totals row as one table at the
-    // cursor. breakBefore starts the table on a new page.
-    void write(QTextCursor &cursor, const TableTexts &texts, int from, int to, bool withTotals,
-               bool breakBefore) const;
+    // cursor.
+    void write(QTextCursor &cursor, const TableTexts &texts, int from, int to, bool withTotals) const;
 
     const RowsTable &spec() const { return m_spec; }
 
@@ -49,15 +46,15 @@ private:
 };
 
 // Where each page's table starts: indexes into the rows; the totals row counts as row
-// rows.size(). The first entry is 0. startsOnNewPage tells whether the heading left no room
+// rows.size(). The first entry is 0. firstOnNewPage tells whether the heading left no room
 // for any row on the first page.
 struct RowPages {
     QList<int> starts;
     bool firstOnNewPage = false;
 };
 
-// Measures the table as it will be laid out after the heading of doc (which holds only the
-// heading so far) and shares the rows out over the pages.
+// Measures the table as it will be laid out, under the heading on the first page and at the top
+// of every further page, and shares the rows out over the pages.
 RowPages paginateRows(const ReportTemplate &tmpl, const TableWriter &writer, const TableTexts &texts);
 
 } // namespace tavo::report

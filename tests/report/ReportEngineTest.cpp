@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTextDocument>
 #include <gtest/gtest.h>
 
 using namespace tavo;
@@ -73,7 +72,7 @@ protected:
     {
         auto doc = engine().render(r);
         EXPECT_TRUE(doc.ok()) << doc.message().toStdString();
-        return doc ? (*doc)->pageCount() : 0;
+        return doc ? (*doc)->pages() : 0;
     }
 
     QTemporaryDir m_dir;
@@ -252,8 +251,8 @@ TEST_F(ReportEngineTest, EveryBuiltInLayoutPrintsAnEmptyListWithItsHeading)
                         {}};
         auto doc = engine().render(r);
         ASSERT_TRUE(doc.ok()) << name.toStdString() << ": " << doc.status().detail().toStdString();
-        const QString text = (*doc)->toPlainText();
-        EXPECT_EQ((*doc)->pageCount(), 1) << name.toStdString();
+        const QString text = (*doc)->printedText();
+        EXPECT_EQ((*doc)->pages(), 1) << name.toStdString();
         EXPECT_TRUE(text.contains(heading)) << name.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("باربري نمونه تهران"))) << name.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("1405/01/01"))) << name.toStdString();
@@ -272,13 +271,13 @@ TEST(ReportHeadingsTest, EngineOfSessionReadsOfficeHeadingsAndFolder)
     EXPECT_EQ(engine.templateFolders().first(), t->session().folder().reportFolder());
     auto doc = engine.render({QStringLiteral("THesab"), {}, {}, {}});
     ASSERT_TRUE(doc.ok());
-    const QString text = (*doc)->toPlainText();
+    const QString text = (*doc)->printedText();
     EXPECT_TRUE(text.contains(QStringLiteral("باربري 'ستاره' شمال")));
     EXPECT_TRUE(text.contains(QStringLiteral("پايانه بار غرب")));
     EXPECT_TRUE(text.contains(QStringLiteral("تلفن 44556677")));
     // A field the caller passes wins over the engine's.
     auto own = engine.render({QStringLiteral("THesab"), {{QStringLiteral("Header"), QStringLiteral("سربرگ ديگر")}}, {}, {}});
     ASSERT_TRUE(own.ok());
-    EXPECT_TRUE((*own)->toPlainText().contains(QStringLiteral("سربرگ ديگر")));
-    EXPECT_FALSE((*own)->toPlainText().contains(QStringLiteral("ستاره")));
+    EXPECT_TRUE((*own)->printedText().contains(QStringLiteral("سربرگ ديگر")));
+    EXPECT_FALSE((*own)->printedText().contains(QStringLiteral("ستاره")));
 }
