@@ -247,12 +247,17 @@ TEST_F(MainWindowTest, RemindersOnceAtStartUpAndNotAfterALock)
     EXPECT_EQ(exitedAgain.size(), 1);
 }
 
-TEST_F(MainWindowTest, BackupReminderOnlyForAUserWhoMayBackUp)
+TEST_F(MainWindowTest, RemindersOnlyForWhatTheUserAndTheProgramCanDo)
 {
     setSetting(QStringLiteral("Backup_Warning"), true);
     setSetting(QStringLiteral("Backup_Day"), QStringLiteral("7"));
     setSetting(QStringLiteral("Last_Backup"), core::backupDateText(QDate::currentDate().addDays(-30)));
     grantInRow({QStringLiteral("R_Dafater")}, QStringLiteral(" سارا"), QStringLiteral(" حسابدار"));
+    // An insurance list that the program does not have yet is not announced either.
+    setSetting(QStringLiteral("Bime_Badane_Warning"), true);
+    ASSERT_TRUE(db::insertRow(t->db(), QStringLiteral("tbl_Driver"),
+                              {{QStringLiteral("Full_Name"), QStringLiteral("رضا")},
+                               {QStringLiteral("T_Bime_Badane"), QStringLiteral("1400/01/01")}}));
     auto w = open();
     w->startUp();
     EXPECT_TRUE(t->prompter().shown().isEmpty());

@@ -253,8 +253,11 @@ void frm_Main::showReminders(const QDate &today)
     if (r::backupOverdue(*settings, today) && m_session.can(QStringLiteral("P_Backup"))
         && m_prompter.ask(core::titles::warning(), r::backupReminderText(settings->backupDay)))
         openScreen(core::targets::backup());
-    for (const r::InsuranceReminder &reminder : r::insuranceReminders(m_session.db(), *settings, today))
-        openScreen(reminder.form, reminder.limit);
+    // The lists of drivers open where the program has them; the start is not held up otherwise.
+    for (const r::InsuranceReminder &reminder : r::insuranceReminders(m_session.db(), *settings, today)) {
+        if (m_screens.has(reminder.form))
+            openScreen(reminder.form, reminder.limit);
+    }
 }
 
 void frm_Main::runCommand(const QString &controlName)
