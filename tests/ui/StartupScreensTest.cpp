@@ -8,6 +8,7 @@
 #include "db/Query.h"
 #include "fixtures/ScriptedPrompter.h"
 #include "fixtures/TestSession.h"
+#include "widgets/GridRows.h"
 
 #include <QFileInfo>
 #include <QLineEdit>
@@ -143,7 +144,7 @@ TEST(FiscalYearScreen, RefusalsAndDeletionThroughTheButtons)
     auto *del = screen.findChild<QPushButton *>(QStringLiteral("cmd_Del"));
     auto *def = screen.findChild<QPushButton *>(QStringLiteral("cmd_Default"));
 
-    grid->selectRow(1);   // 1405, the default and current year
+    widgets::selectGridRow(grid, 1);   // 1405, the default and current year
     t->prompter().answer(QStringLiteral("بله"));
     del->click();
     EXPECT_EQ(t->prompter().lastText(), QStringLiteral(".اين سال مالي به عنوان پيش فرض و در حال استفاده مي باشد\n"
@@ -151,7 +152,7 @@ TEST(FiscalYearScreen, RefusalsAndDeletionThroughTheButtons)
     def->click();
     EXPECT_EQ(t->prompter().lastText(), QStringLiteral(".اين سال مالي به عنوان پيش فرض قرار دارد"));
 
-    grid->selectRow(0);   // 1403
+    widgets::selectGridRow(grid, 0);   // 1403
     t->prompter().answer(QStringLiteral("خير"));
     del->click();
     EXPECT_EQ(grid->model()->rowCount(), 2);

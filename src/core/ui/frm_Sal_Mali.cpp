@@ -1,5 +1,7 @@
 #include "core/ui/frm_Sal_Mali.h"
 
+#include "widgets/GridRows.h"
+
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -107,10 +109,8 @@ void frm_Sal_Mali::reload(qint64 selectId)
     for (int i = 0; i < m_model->rowCount(); ++i)
         if (m_model->at(i)->id == selectId)
             row = i;
-    if (m_model->rowCount() > 0) {
-        m_grid->setCurrentIndex(m_model->index(row, 0));
-        m_grid->selectRow(row);
-    }
+    if (m_model->rowCount() > 0)
+        widgets::selectGridRow(m_grid, row);
     updateButtons();
 }
 
