@@ -56,20 +56,30 @@ void AccountIndex::reset(std::vector<AccountRow> rows)
     m_orders[int(AccountSort::None)] = byCode;
     m_orders[int(AccountSort::Code)] = byCode;
 
+    // The name order is made when it is first asked for: most lists open in code order.
+    m_orders[int(AccountSort::Name)].clear();
+    m_nameOrderReady = false;
+}
+
+void AccountIndex::makeNameOrder() const
+{
     // Names in Persian alphabetical order (پ after ب, گ after ک), which code-point order is not.
     QCollator collator(QLocale(QLocale::Persian, QLocale::Iran));
     std::vector<QCollatorSortKey> keys;
-    keys.reserve(n);
-    for (const AccountRow &r : m_rows)
-        keys.push_back(collator.sortKey(textfold::foldForSearch(r.fullName.trimmed())));
-    std::vector<int> byName = byCode;
+    keys.reserve(m_rows.size());
+    for (const QString &name : m_keys[int(AccountSearchField::Name)])
+        keys.push_back(collator.sortKey(name.trimmed()));
+    std::vector<int> byName = m_orders[int(AccountSort::Code)];
     std::stable_sort(byName.begin(), byName.end(), [&keys](int a, int b) { return keys[a].compare(keys[b]) < 0; });
     m_orders[int(AccountSort::Name)] = std::move(byName);
+    m_nameOrderReady = true;
 }
 
 const std::vector<int> &AccountIndex::order(AccountSort sort) const
 {
     const int i = int(sort);
+    if (sort == AccountSort::Name && !m_nameOrderReady)
+        makeNameOrder();
     return m_orders[i >= 0 && i < 3 ? i : 0];
 }
 

@@ -41,10 +41,12 @@ public:
 
 private:
     const std::vector<int> &order(AccountSort sort) const;
+    void makeNameOrder() const;
 
     std::vector<AccountRow> m_rows;
     std::vector<QString> m_keys[4];   // folded search keys per field, by row
-    std::vector<int> m_orders[3];     // row numbers per sort choice
+    mutable std::vector<int> m_orders[3];   // row numbers per sort choice
+    mutable bool m_nameOrderReady = false;
 
     // The previous search, so that a text typed on from it only looks at the rows it found.
     struct LastSearch {

@@ -1,0 +1,240 @@
+#include "accounting/ui/AccountForm.h"
+
+#include "util/VisualText.h"
+#include "widgets/FormKeys.h"
+#include "widgets/InputRules.h"
+#include "widgets/PhotoBox.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tavo::ui {
+
+namespace {
+
+QLabel *caption(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(visualtext::visualLines(text), parent);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+
+QLineEdit *textBox(const QString &name, QWidget *parent)
+{
+    auto *box = new QLineEdit(parent);
+    box->setObjectName(name);
+    widgets::refuseApostrophe(box);
+    // Leaving a box trims its text.
+    QObject::connect(box, &QLineEdit::editingFinished, box, [box] {
+        if (box->text() != box->text().trimmed())
+            box->setText(box->text().trimmed());
+    });
+    return box;
+}
+
+QString pictureFromDialog(QWidget *parent)
+{
+    return QFileDialog::getOpenFileName(parent, QStringLiteral("انتخاب تصوير"), QString(),
+                                        QStringLiteral("تصوير (*.jpg *.jpeg *.png *.bmp *.gif)"));
+}
+
+} // namespace
+
+AccountForm::AccountForm(core::Session &session, core::Prompter &prompter, QWidget *parent)
+    : QDialog(parent), m_session(session), m_prompter(prompter), m_accounts(session.db(), session.userId),
+      m_choosePicture(pictureFromDialog)
+{
+    m_code = new QLineEdit(this);
+    m_code->setObjectName(QStringLiteral("T1"));
+    m_code->setReadOnly(true);
+    m_code->setFocusPolicy(Qt::NoFocus);
+    m_code->setAlignment(Qt::AlignCenter);
+    m_code->setMaximumWidth(120);
+    m_name = textBox(QStringLiteral("T2"), this);
+    m_company = textBox(QStringLiteral("T3"), this);
+    m_tel = textBox(QStringLiteral("T4"), this);
+    m_mobile = textBox(QStringLiteral("T5"), this);
+    m_address = textBox(QStringLiteral("T6"), this);
+    for (QLineEdit *phone : {m_tel, m_mobile}) {
+        phone->setLayoutDirection(Qt::LeftToRight);
+        phone->setAlignment(Qt::AlignRight);
+    }
+
+    auto *boxes = new QGridLayout;
+    boxes->setHorizontalSpacing(10);
+    boxes->setVerticalSpacing(8);
+    const std::vector<std::pair<QString, QWidget *>> rows = {
+        {QStringLiteral(": کد طرف حساب"), m_code},           {QStringLiteral(": نام و نام خانوادگي"), m_name},
+        {QStringLiteral(": نام شرکت"), m_company},            {QStringLiteral(": تلفن محل کار"), m_tel},
+        {QStringLiteral(": تلفن همراه"), m_mobile},           {QStringLiteral(": آدرس"), m_address},
+    };
+    for (int i = 0; i < int(rows.size()); ++i) {
+        boxes->addWidget(caption(rows[i].first, this), i, 0);
+        boxes->addWidget(rows[i].second, i, 1, rows[i].second == m_code ? Qt::AlignLeading : Qt::Alignment());
+    }
+    boxes->setColumnStretch(1, 1);
+
+    m_picture = new widgets::PhotoBox(this);
+    m_picture->setObjectName(QStringLiteral("Pic"));
+    auto *choose = new QPushButton(QStringLiteral("انتخاب تصوير"), this);
+    choose->setObjectName(QStringLiteral("cmd_Pic"));
+    auto *reset = new QPushButton(QStringLiteral("حذف تصوير"), this);
+    reset->setObjectName(QStringLiteral("cmd_Del"));
+    for (QPushButton *b : {choose, reset})
+        b->setFocusPolicy(Qt::NoFocus);
+    auto *pictureButtons = new QHBoxLayout;
+    pictureButtons->addWidget(choose);
+    pictureButtons->addWidget(reset);
+    auto *pictureColumn = new QVBoxLayout;
+    pictureColumn->addWidget(m_picture, 0, Qt::AlignHCenter);
+    pictureColumn->addLayout(pictureButtons);
+    pictureColumn->addStretch();
+
+    auto *body = new QHBoxLayout;
+    body->addLayout(boxes, 1);
+    body->addSpacing(12);
+    body->addLayout(pictureColumn);
+
+    m_save = new QPushButton(QStringLiteral("ذخيره  (F2)"), this);
+    m_save->setObjectName(QStringLiteral("cmd_Save"));
+    auto *cancel = new QPushButton(QStringLiteral("انصراف  (Esc)"), this);
+    cancel->setObjectName(QStringLiteral("cmd_Cancel"));
+    for (QPushButton *b : {m_save, cancel})
+        b->setMinimumWidth(110);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_save);
+    buttons->addWidget(cancel);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 16, 16, 12);
+    layout->setSpacing(14);
+    layout->addLayout(body);
+    layout->addLayout(buttons);
+
+    setTabOrder(m_name, m_company);
+    setTabOrder(m_company, m_tel);
+    setTabOrder(m_tel, m_mobile);
+    setTabOrder(m_mobile, m_address);
+    setTabOrder(m_address, m_save);
+    setTabOrder(m_save, cancel);
+
+    connect(m_name, &QLineEdit::textChanged, this, &AccountForm::updateSave);
+    connect(m_save, &QPushButton::clicked, this, &AccountForm::save);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(choose, &QPushButton::clicked, this, &AccountForm::choosePicture);
+    connect(reset, &QPushButton::clicked, this, [this] { m_picture->setPath({}); });
+    widgets::setUpFormKeys(this, m_save, cancel);
+
+    updateSave();
+    resize(700, 330);
+    m_name->setFocus();
+}
+
+accounting::AccountFields AccountForm::fields() const
+{
+    return {m_name->text(), m_company->text(), m_tel->text(), m_mobile->text(), m_address->text(), m_picture->path()};
+}
+
+void AccountForm::fill(qint64 code, const accounting::AccountFields &f)
+{
+    m_code->setText(QString::number(code));
+    m_name->setText(f.fullName);
+    m_company->setText(f.company);
+    m_tel->setText(f.tel);
+    m_mobile->setText(f.mobile);
+    m_address->setText(f.address);
+    m_picture->setPath(f.pic);
+}
+
+void AccountForm::updateSave()
+{
+    m_save->setEnabled(!m_name->text().trimmed().isEmpty());
+}
+
+void AccountForm::choosePicture()
+{
+    const QString path = m_choosePicture ? m_choosePicture(this) : QString();
+    if (!path.isEmpty() && QFileInfo(path).isFile())
+        m_picture->setPath(path);
+}
+
+bool AccountForm::confirmSimilarName(const QString &name, qint64 exceptId)
+{
+    auto similar = m_accounts.similarName(name, exceptId);
+    if (!similar) {
+        m_prompter.error(similar.message());
+        return false;
+    }
+    if (!similar.value())
+        return true;
+    return m_prompter.ask(accounting::Accounts::questionTitle(),
+                          accounting::Accounts::similarNameQuestion(*similar.value()));
+}
+
+void AccountForm::save()
+{
+    if (!m_save->isEnabled())
+        return;
+    for (QLineEdit *box : {m_name, m_company, m_tel, m_mobile, m_address})
+        box->setText(box->text().trimmed());
+    if (store(fields()))
+        accept();
+}
+
+frm_THesab_Add::frm_THesab_Add(core::Session &session, core::Prompter &prompter, QWidget *parent)
+    : AccountForm(session, prompter, parent)
+{
+    setObjectName(QStringLiteral("frm_THesab_Add"));
+    setWindowTitle(QStringLiteral("  طرف حساب جديد"));
+    auto code = m_accounts.nextCode();
+    fill(code ? code.value() : 1, {});
+}
+
+bool frm_THesab_Add::store(const accounting::AccountFields &f)
+{
+    if (!confirmSimilarName(f.fullName, 0))
+        return false;
+    auto code = m_accounts.add(f);
+    if (!code) {
+        m_prompter.error(code.message());
+        return false;
+    }
+    m_savedCode = code.value();
+    return true;
+}
+
+frm_THesab_Edit::frm_THesab_Edit(core::Session &session, core::Prompter &prompter, qint64 code, QWidget *parent)
+    : AccountForm(session, prompter, parent), m_code(code)
+{
+    setObjectName(QStringLiteral("frm_THesab_Edit"));
+    setWindowTitle(QStringLiteral("  ويرايش مشخصات طرف حساب"));
+    auto account = m_accounts.load(code);
+    if (!account) {
+        m_prompter.error(account.message());
+        return;
+    }
+    m_storedName = account->fields.fullName.trimmed();
+    fill(code, account->fields);
+    m_loaded = true;
+}
+
+bool frm_THesab_Edit::store(const accounting::AccountFields &f)
+{
+    if (f.fullName.trimmed() != m_storedName && !confirmSimilarName(f.fullName, m_code))
+        return false;
+    if (Status s = m_accounts.edit(m_code, f); !s) {
+        m_prompter.error(s.message());
+        return false;
+    }
+    m_savedCode = m_code;
+    return true;
+}
+
+} // namespace tavo::ui

@@ -1,0 +1,64 @@
+#pragma once
+// The report screens of waybills by sender and receiver (frm_Frestande_Girande) and by origin and
+// destination (frm_G_Magsad): two ticked lists, a range, and the printed list of waybills.
+#include "core/ui/ScreenRegistry.h"
+#include "waybill/WaybillReports.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace tavo::ui {
+
+// The date box of these screens (the shared Jalali date box) and its text.
+QWidget *makeDateBox(const QString &name, QWidget *parent);
+QString dateBoxText(QWidget *box);
+void setDateBoxText(QWidget *box, const QString &date);
+
+class WaybillPartyReport : public QDialog {
+    Q_OBJECT
+public:
+    // The filter the screen's boxes describe.
+    waybill::WaybillReportFilter filter() const;
+
+protected:
+    WaybillPartyReport(ScreenContext &context, waybill::PartyPair pair, const QString &formName,
+                       const QString &caption, const QStringList &listNames, const QStringList &tickCaptions);
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void fillList(QComboBox *list, const Result<QList<waybill::NamedCode>> &choices);
+    void chooseRange(waybill::WaybillRange range);
+    void updateBoxes();
+    void print();
+
+    ScreenContext &m_context;
+    waybill::PartyPair m_pair;
+    QCheckBox *m_tick[2];
+    QComboBox *m_list[2];
+    QRadioButton *m_range[4];
+    QLineEdit *m_number;       // T1
+    QWidget *m_fromDate;       // T2
+    QWidget *m_toDate;         // T3
+    QLineEdit *m_fromNumber;   // T4
+    QLineEdit *m_toNumber;     // T5
+    QPushButton *m_print;
+};
+
+class frm_Frestande_Girande : public WaybillPartyReport {
+    Q_OBJECT
+public:
+    explicit frm_Frestande_Girande(ScreenContext &context);
+};
+
+class frm_G_Magsad : public WaybillPartyReport {
+    Q_OBJECT
+public:
+    explicit frm_G_Magsad(ScreenContext &context);
+};
+
+} // namespace tavo::ui
