@@ -1,5 +1,6 @@
 // The driver screens driven from the keyboard: the Enter order with the vehicle code lookup, the
 // plate typed as read, the namesake question, and the list's pick mode, permissions and export.
+#include "core/ui/ScreenRegistry.h"
 #include "db/Query.h"
 #include "fixtures/TestSession.h"
 #include "records/DriverExport.h"
@@ -177,4 +178,11 @@ TEST_F(DriverScreens, ListPicksExportsAndFollowsPermissions)
     for (const char *name : {"cmd_Del", "cmd_Print", "cmd_Export"})
         EXPECT_FALSE(restricted.findChild<QPushButton *>(QString::fromLatin1(name))->isEnabled()) << name;
     EXPECT_FALSE(restricted.findChild<QAction *>(QStringLiteral("itmTel"))->isEnabled());
+}
+
+TEST(RecordScreens, DriversGoodsVehiclesAndRemindersOpenFromTheMainWindow)
+{
+    for (const char *form : {"frm_Ranandegan", "frm_Kala", "frm_K_Group", "frm_K_Vahed", "frm_V_Nagliye",
+                             "frm_Bime_Badane", "frm_Bime_Sales"})
+        EXPECT_TRUE(ui::allScreens().has(QString::fromLatin1(form))) << form;
 }
