@@ -1,0 +1,67 @@
+#include "records/ui/TelBookPrint.h"
+
+#include "db/Query.h"
+#include "util/JalaliDate.h"
+
+namespace tavo::ui {
+
+namespace {
+
+QString printHeading(db::Database &db)
+{
+    db::Query q(db, QStringLiteral("SELECT Header1 FROM tbl_Print_Setting ORDER BY ID LIMIT 1"));
+    if (q.exec() && q.next())
+        return q.value(0).toString().trimmed();
+    return {};
+}
+
+QVariantMap rowOf(const records::Contact &c)
+{
+    return {
+        {QStringLiteral("Group_Name"), c.group},   {QStringLiteral("Full_Name"), c.fullName},
+        {QStringLiteral("Tel1"), c.tel1},          {QStringLiteral("Code1"), c.code1},
+        {QStringLiteral("Tel2"), c.tel2},          {QStringLiteral("Code2"), c.code2},
+        {QStringLiteral("Fax"), c.fax},            {QStringLiteral("Mobile"), c.mobile},
+        {QStringLiteral("Email"), c.email},        {QStringLiteral("Address"), c.address},
+        {QStringLiteral("Des"), c.notes},
+    };
+}
+
+} // namespace
+
+report::ReportRequest telBookReport(core::Session &session, const QList<records::Contact> &contacts,
+                                    TelBookLayout layout)
+{
+    report::ReportRequest request;
+    request.name = layout == TelBookLayout::Landscape ? QStringLiteral("TelBook-Landscape") : QStringLiteral("TelBook");
+    request.title = QStringLiteral("ليست دفتر تلفن");
+    request.fields.insert(QStringLiteral("Company"), core::Session::programTitle());
+    request.fields.insert(QStringLiteral("Header"), printHeading(session.db()));
+    request.fields.insert(QStringLiteral("Date"), modDate::today());
+    for (const records::Contact &c : contacts)
+        request.rows.append(rowOf(c));
+    return request;
+}
+
+void previewTelBook(const report::ReportRequest &request, QWidget *parent, core::Prompter &prompter)
+{
+    // The report preview is wired here once the report engine is in place.
+    Q_UNUSED(request);
+    Q_UNUSED(parent);
+    prompter.notice(QStringLiteral("پيش نمايش گزارش ها هنوز در اين نسخه فعال نشده است."));
+}
+
+void printWholeTelBook(core::Session &session, core::Prompter &prompter, QWidget *parent, TelBookLayout layout)
+{
+    records::TelBook book(session.db(), session.userId);
+    auto sort = book.storedSort();
+    auto contacts = book.contacts(records::TelBookField::Name, QString(),
+                                  sort ? sort.value() : records::TelBookSort::None);
+    if (!contacts) {
+        prompter.error(contacts.message());
+        return;
+    }
+    previewTelBook(telBookReport(session, contacts.value(), layout), parent, prompter);
+}
+
+} // namespace tavo::ui
