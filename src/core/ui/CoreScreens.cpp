@@ -8,13 +8,24 @@
 #include "core/ui/frm_Setting.h"
 #include "core/ui/frm_User.h"
 
+#include <QCoreApplication>
+
 namespace tavo::ui {
 
 void registerCoreScreens(ScreenRegistry &registry)
 {
     registry.add(QStringLiteral("frm_Sal_Mali"), [](ScreenContext &c) {
         frm_Sal_Mali dialog(*c.settings, c.session, c.prompter, c.parent);
+        // A new default year takes effect at the next start: the program ends once the user was told.
+        bool restart = false;
+        QObject::connect(&dialog, &frm_Sal_Mali::restartRequired, &dialog, [&] {
+            restart = true;
+            dialog.accept();
+        });
         dialog.exec();
+        if (restart)
+            QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::exit(0); },
+                                      Qt::QueuedConnection);
     });
     registry.add(QStringLiteral("frm_User"), [](ScreenContext &c) {
         frm_User dialog(c.session, c.prompter, c.parent);
