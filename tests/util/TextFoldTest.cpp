@@ -40,7 +40,7 @@ TEST(TextFold, SearchFindsEitherKeyboardsForms)
         {u"any"_s, QString(), true},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(QString(c.haystack + u" / " + c.needle).toStdString());
+        SCOPED_TRACE(QString(c.haystack + QStringLiteral(" / ") + c.needle).toStdString());
         EXPECT_EQ(containsFolded(c.haystack, c.needle), c.found);
     }
     EXPECT_TRUE(startsWithFolded(u"كرج"_s, u"کر"_s));
