@@ -75,12 +75,7 @@ TableTexts tableTexts(const RowsTable &spec, const QVariantList &rows)
                 out.totals << QString();
                 continue;
             }
-            Money total;
-            for (const QVariant &row : rows) {
-                if (const auto m = moneyOf(row.toMap().value(c.field)))
-                    total += *m;
-            }
-            out.totals << total.format();
+            out.totals << totalText(rows, c.field, c.format);
         }
     }
     return out;

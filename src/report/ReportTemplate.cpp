@@ -196,12 +196,7 @@ QVariantMap summaryFields(const RowsTable &table, const QVariantList &rows)
     for (const ReportColumn &c : table.columns) {
         if (!c.sum)
             continue;
-        Money total;
-        for (const QVariant &row : rows) {
-            if (const auto m = moneyOf(row.toMap().value(c.field)))
-                total += *m;
-        }
-        out.insert(QStringLiteral("Total-") + c.field, total.format());
+        out.insert(QStringLiteral("Total-") + c.field, totalText(rows, c.field, c.format));
     }
     return out;
 }

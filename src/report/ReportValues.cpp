@@ -43,13 +43,23 @@ QString plainText(const QVariant &v)
     return s;
 }
 
+std::optional<double> numberOf(const QVariant &v)
+{
+    bool ok = false;
+    const double d = isNumber(v) ? v.toDouble(&ok)
+                                 : textfold::toAsciiDigits(v.toString().trimmed()).remove(QLatin1Char(',')).toDouble(&ok);
+    if (!ok || !std::isfinite(d))
+        return std::nullopt;
+    return d;
+}
+
 QString numberText(const QVariant &v)
 {
     static const QLocale english(QLocale::English);
-    bool ok = false;
-    double d = isNumber(v) ? v.toDouble(&ok) : textfold::toAsciiDigits(v.toString().trimmed()).remove(QLatin1Char(',')).toDouble(&ok);
-    if (!ok || !std::isfinite(d))
+    const auto number = numberOf(v);
+    if (!number)
         return plainText(v);
+    const double d = *number;
     if (d == std::floor(d) && std::fabs(d) < 9e15)
         return english.toString(qint64(d));
     QString s = english.toString(d, 'f', 3);
@@ -98,6 +108,28 @@ QString cellText(const QVariant &value, CellFormat format, int rowIndex)
         return plainText(value);
     }
     return plainText(value);
+}
+
+QString totalText(const QVariantList &rows, const QString &field, CellFormat format)
+{
+    if (format == CellFormat::Number) {
+        double total = 0;
+        for (const QVariant &row : rows) {
+            const QVariant v = row.toMap().value(field);
+            if (isMoney(v))
+                total += v.value<Money>().toDouble();
+            else if (const auto d = numberOf(v))
+                total += *d;
+        }
+        // Rounded to the three decimals the cells show, so 0.1 + 0.2 prints as 0.3.
+        return numberText(std::round(total * 1000) / 1000);
+    }
+    Money total;
+    for (const QVariant &row : rows) {
+        if (const auto m = moneyOf(row.toMap().value(field)))
+            total += *m;
+    }
+    return total.format();
 }
 
 QString fieldText(const QVariant &value)

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <QVariantList>
 #include <optional>
 
 namespace tavo::report {
@@ -21,6 +22,10 @@ std::optional<Money> moneyOf(const QVariant &value);
 
 // The printed text of a value in a column of the given format. rowIndex counts from 0.
 QString cellText(const QVariant &value, CellFormat format, int rowIndex = 0);
+
+// The total of a column over the rows: amounts add up exactly as money, numbers (counts,
+// weights) as numbers; printed like the column's cells.
+QString totalText(const QVariantList &rows, const QString &field, CellFormat format);
 
 // Text of a field value: Money prints as an amount, everything else as its text.
 QString fieldText(const QVariant &value);

@@ -47,7 +47,10 @@ Result<report::ReportRequest> waybillCopyRequest(db::Database &db, qint64 waybil
     for (auto it = w.columns.cbegin(); it != w.columns.cend(); ++it)
         r.fields.insert(it.key(), it.value());
 
-    const Money total = w.columns.value(QStringLiteral("Jame_Kol")).value<Money>();
+    const auto money = [&](const char *column) { return w.columns.value(QString::fromLatin1(column)).value<Money>(); };
+    const Money total = money("Jame_Kol");
+    // What the driver copy shows in one line: everything but freight, insurance and the driver's share.
+    r.fields.insert(QStringLiteral("Sayer"), report::amount(total - money("Keraye") - money("Bime") - money("D_Ranande")));
     const BalanceLine line = balanceLine(balance.value());
     r.fields.insert(QStringLiteral("Sanad_ID"), w.voucherNo ? QString::number(*w.voucherNo) : QString());
     r.fields.insert(QStringLiteral("Mablag-Factor"), modHorof::amountInWordsWithUnit(total.toDouble(), currencyWord));
@@ -91,6 +94,7 @@ Result<report::ReportRequest> registerRequest(db::Database &db, const RegisterFi
         const auto text = [&](const char *c) { return row.value(QString::fromLatin1(c)).toString().trimmed(); };
         row.insert(QStringLiteral("Frestande_Girande"), QString(text("Frestande") + QLatin1Char('\n') + text("Girande")));
         row.insert(QStringLiteral("Mabda_Magsad"), QString(text("Mabda") + QLatin1Char('\n') + text("Magsad")));
+        row.insert(QStringLiteral("Kalaha"), text("Kalaha").replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
         QString driver = text("N_Driver");
         if (!text("Vasile_Nagliye").isEmpty())
             driver += QLatin1Char('\n') + text("Vasile_Nagliye");

@@ -100,7 +100,9 @@ RegisterFilter WaybillRegister::defaults(const QDate &today)
     RegisterFilter f;
     f.number = QStringLiteral("1");
     f.fromDate = modDate::formatYmd(t);
-    f.toDate = modDate::formatYmd({t.year, t.month, t.month <= 6 ? 31 : 30});
+    // Day 31 in months 1 to 6, 30 in 7 to 11; the last month ends on its real last day (29 in a
+    // common year), so that the date box can show it.
+    f.toDate = modDate::lastDayOfMonth(t.year, t.month);
     f.fromNumber = QStringLiteral("1");
     f.toNumber = QStringLiteral("1");
     return f;

@@ -46,8 +46,7 @@ public:
     // (in the order entered) whose number starts with the typed digits.
     Result<WaybillRef> findForReprint(const QString &typed);
 
-    // The boxes' defaults: T1 "1", T2 today, T3 the month's end (day 31 in months 1 to 6, 30 in
-    // 7 to 12), T4 "1", T5 "1".
+    // The boxes' defaults: T1 "1", T2 today, T3 the last day of today's month, T4 "1", T5 "1".
     static RegisterFilter defaults(const QDate &today = QDate::currentDate());
 
     // The statement for the filter; bad input gives a Persian message. Dates compare as text

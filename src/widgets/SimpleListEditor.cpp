@@ -73,6 +73,8 @@ void SimpleListEditor::buildUi()
     setWindowTitle(config.windowTitle);
     setLayoutDirection(Qt::RightToLeft);
     resize(config.boxes.isEmpty() ? 520 : 720, 520);
+    // A browsed row stays readable in its disabled boxes.
+    setStyleSheet(QStringLiteral("QLineEdit:disabled { color: #202020; background: #eef1f5; }"));
 
     auto *form = new QFormLayout;
     form->setLabelAlignment(Qt::AlignLeading | Qt::AlignVCenter);
@@ -90,8 +92,24 @@ void SimpleListEditor::buildUi()
             edit->setLayoutDirection(Qt::LeftToRight);
             edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter | Qt::AlignAbsolute);
         }
-        form->addRow(new QLabel(visualtext::visualLines(box.label), this), edit);
         m_boxes << edit;
+    }
+    // Two number boxes in a row share it (telephone and mobile); other boxes take a row each.
+    for (int i = 0; i < m_boxes.size(); ++i) {
+        const records::ListBox &box = config.boxes.at(i);
+        auto *label = new QLabel(visualtext::visualLines(box.label), this);
+        const bool pair = box.digitsOnly && i + 1 < m_boxes.size() && config.boxes.at(i + 1).digitsOnly;
+        if (!pair) {
+            form->addRow(label, m_boxes.at(i));
+            continue;
+        }
+        auto *row = new QHBoxLayout;
+        row->addWidget(m_boxes.at(i), 1);
+        row->addSpacing(16);
+        row->addWidget(new QLabel(visualtext::visualLines(config.boxes.at(i + 1).label), this));
+        row->addWidget(m_boxes.at(i + 1), 1);
+        form->addRow(label, row);
+        ++i;
     }
     for (QLineEdit *box : QList<QLineEdit *>{m_name} + m_boxes)
         box->installEventFilter(this);
@@ -106,9 +124,19 @@ void SimpleListEditor::buildUi()
     m_grid->setAlternatingRowColors(true);
     m_grid->verticalHeader()->hide();
     m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 10);
-    m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    if (config.grid.size() > 1)
-        m_grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    // The first column (the name, or a short code) and the others share the width by their kind:
+    // names stretch, codes and numbers keep a fixed width.
+    m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_grid->horizontalHeader()->setDefaultSectionSize(150);
+    bool stretched = false;
+    for (int c = 0; c < config.grid.size(); ++c) {
+        const QString &column = config.grid.at(c).column;
+        if (column == config.nameColumn || column == config.nameViewColumn) {
+            m_grid->horizontalHeader()->setSectionResizeMode(c, QHeaderView::Stretch);
+            stretched = true;
+        }
+    }
+    m_grid->horizontalHeader()->setStretchLastSection(!stretched);
     m_grid->installEventFilter(this);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { if (m_mode == Mode::Browse) showCurrentRow(); });

@@ -5,7 +5,11 @@
 #include "fixtures/TestSession.h"
 #include "records/TelBook.h"
 #include "records/ui/TelBookPrint.h"
+#include "report/PdfText.h"
+#include "report/ReportEngine.h"
 #include "util/JalaliDate.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -148,32 +152,54 @@ TEST_P(TelBookTest, SortFollowsPersianAlphabetAndTheChoiceIsStored)
     EXPECT_EQ(book().storedSort().value(), TelBookSort::ByGroup);
 }
 
-TEST_P(TelBookTest, PrintoutCarriesTheHeadingAndTheContactsInTheListOrder)
+TEST_P(TelBookTest, PrintoutsCarryTheHeadingAndTheContactsInTheListOrder)
 {
     ASSERT_TRUE(db().execute(QStringLiteral("UPDATE tbl_Print_Setting SET Header1 = 'باربري ''نمونه'''")));
     TelBook b = book();
-    ASSERT_TRUE(b.add(contact(QStringLiteral("يوسف"), QStringLiteral("الف"), QStringLiteral("1"))));
+    Contact yousef = contact(QStringLiteral("يوسف"), QStringLiteral("الف"), QStringLiteral("66554433"));
+    yousef.address = QStringLiteral("خيابان آزادي");
+    ASSERT_TRUE(b.add(yousef));
     ASSERT_TRUE(b.add(contact(QStringLiteral("بهرام"))));
     const auto contacts = b.contacts({}, {}, TelBookSort::ByName).value();
+    const auto engine = report::ReportEngine::forSession(t->session());
+    QTemporaryDir dir;
 
-    for (const auto layout : {ui::TelBookLayout::Portrait, ui::TelBookLayout::Landscape}) {
-        const report::ReportRequest r = ui::telBookReport(t->session(), contacts, layout);
-        EXPECT_EQ(r.name, layout == ui::TelBookLayout::Portrait ? QStringLiteral("TelBook")
-                                                                : QStringLiteral("TelBook-Landscape"));
-        EXPECT_EQ(r.fields.value(QStringLiteral("Header")).toString(), QStringLiteral("باربري 'نمونه'"));
+    struct Case {
+        ui::TelBookLayout layout;
+        QString name;
+        bool wide;
+        QString onlyHere;   // a column only this layout prints
+    };
+    const Case cases[] = {
+        {ui::TelBookLayout::Portrait, QStringLiteral("TelBook"), false, QString()},
+        {ui::TelBookLayout::Landscape, QStringLiteral("TelBook-Landscape"), true, QStringLiteral("خيابان آزادي")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        const report::ReportRequest r = ui::telBookReport(t->session(), contacts, c.layout);
+        EXPECT_EQ(r.name, c.name);
         EXPECT_EQ(r.fields.value(QStringLiteral("Date")).toString(), modDate::today());
         EXPECT_EQ(r.fields.value(QStringLiteral("Company")).toString(), core::Session::programTitle());
         ASSERT_EQ(r.rows.size(), 2);
         EXPECT_EQ(r.rows.at(0).toMap().value(QStringLiteral("Full_Name")).toString(), QStringLiteral("بهرام"));
-        const QVariantMap second = r.rows.at(1).toMap();
-        EXPECT_EQ(second.value(QStringLiteral("Full_Name")).toString(), QStringLiteral("يوسف"));
-        EXPECT_EQ(second.value(QStringLiteral("Group_Name")).toString(), QStringLiteral("الف"));
-        EXPECT_EQ(second.value(QStringLiteral("Tel1")).toString(), QStringLiteral("1"));
+        EXPECT_EQ(r.rows.at(1).toMap().value(QStringLiteral("Group_Name")).toString(), QStringLiteral("الف"));
+
+        const QString pdf = dir.filePath(c.name + QStringLiteral(".pdf"));
+        ASSERT_TRUE(engine.exportPdf(r, pdf));
+        const QString text = test::pdfText(pdf);
+        for (const QString &expected : {QStringLiteral("باربري 'نمونه'"), QStringLiteral("يوسف"),
+                                        QStringLiteral("بهرام"), QStringLiteral("66554433")})
+            EXPECT_TRUE(text.contains(test::folded(expected))) << expected.toStdString();
+        EXPECT_LT(text.indexOf(test::folded(QStringLiteral("بهرام"))), text.indexOf(test::folded(QStringLiteral("يوسف"))));
+        if (!c.onlyHere.isEmpty())
+            EXPECT_TRUE(text.contains(test::folded(c.onlyHere)));
+        const QSizeF page = test::pdfPageSize(pdf);
+        EXPECT_EQ(page.width() > page.height(), c.wide);
     }
     // An empty book still prints its heading.
-    const report::ReportRequest empty = ui::telBookReport(t->session(), {}, ui::TelBookLayout::Portrait);
-    EXPECT_TRUE(empty.rows.isEmpty());
-    EXPECT_FALSE(empty.fields.value(QStringLiteral("Header")).toString().isEmpty());
+    const QString empty = dir.filePath(QStringLiteral("empty.pdf"));
+    ASSERT_TRUE(engine.exportPdf(ui::telBookReport(t->session(), {}, ui::TelBookLayout::Portrait), empty));
+    EXPECT_TRUE(test::pdfText(empty).contains(test::folded(QStringLiteral("باربري 'نمونه'"))));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, TelBookTest, ::testing::ValuesIn(test::engines()),

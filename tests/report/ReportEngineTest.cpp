@@ -181,6 +181,24 @@ TEST_F(ReportEngineTest, OfficeTemplateOverridesBuiltInOne)
     EXPECT_FALSE(other.contains(folded(QStringLiteral("قالب ويژه دفتر"))));
 }
 
+TEST_F(ReportEngineTest, HeadingTablesReadRightToLeftAndShortListsRepeat)
+{
+    writeOfficeTemplate(QStringLiteral("Form"),
+                        QStringLiteral("<table width=\"100%\"><tr><td>سمت راست</td><td align=\"left\">سمت چپ</td></tr></table>"
+                                       "{{#Rows}}<p>قلم {{RowNumber}} کالاي {{Kala_Name}}</p>{{/Rows}}"
+                                       "{{^Rows}}<p>بدون کالا</p>{{/Rows}}"));
+    const QVariantList goods = {QVariantMap{{QStringLiteral("Kala_Name"), QStringLiteral("برنج")}},
+                                QVariantMap{{QStringLiteral("Kala_Name"), QStringLiteral("روغن")}}};
+    const QString layout = pdfText(pdf({QStringLiteral("Form"), {}, goods, {}}), 1, true);
+    const QString line = layout.split(QLatin1Char('\n')).filter(folded(QStringLiteral("سمت راست"))).value(0);
+    // On paper the first cell is on the right: pdftotext writes it last.
+    EXPECT_GT(line.indexOf(folded(QStringLiteral("سمت راست"))), line.indexOf(folded(QStringLiteral("سمت چپ"))))
+        << line.toStdString();
+    EXPECT_TRUE(layout.contains(folded(QStringLiteral("قلم 1 کالاي برنج"))));
+    EXPECT_TRUE(layout.contains(folded(QStringLiteral("قلم 2 کالاي روغن"))));
+    EXPECT_FALSE(layout.contains(folded(QStringLiteral("بدون کالا"))));
+}
+
 TEST_F(ReportEngineTest, MissingOrBrokenTemplateIsNamedInPersian)
 {
     struct Case {

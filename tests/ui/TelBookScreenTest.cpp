@@ -179,7 +179,7 @@ TEST_F(TelBookScreen, ContactDialogsSaveWithF2AndEditTheChosenContact)
     EXPECT_EQ(name->text(), QStringLiteral("شرکت نمونه"));
     EXPECT_TRUE(save->isEnabled());
     QTest::keyClick(name, Qt::Key_Return);
-    EXPECT_TRUE(child<QLineEdit>(&add, "T9")->hasFocus());
+    EXPECT_TRUE(child<QLineEdit>(&add, "T2")->hasFocus());
     type(child<QLineEdit>(&add, "T9"), QStringLiteral("۰۲۱"));
     type(child<QLineEdit>(&add, "T2"), QStringLiteral("88a77"));
     QTest::keyClick(child<QLineEdit>(&add, "T2"), Qt::Key_F2);

@@ -7,10 +7,13 @@
 #include "report/PdfText.h"
 #include "report/ReportEngine.h"
 #include "util/VisualText.h"
+#include "waybill/ui/Pickers.h"
 #include "waybill/ui/WaybillPartyReport.h"
 #include "widgets/JalaliDateEdit.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QTimer>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -31,7 +34,7 @@ protected:
         for (const auto &[table, column, name] : std::vector<std::tuple<QString, QString, QString>>{
                  {"tbl_Frestande", "Frestande", " آرش "}, {"tbl_Frestande", "Frestande", "بهار"},
                  {"tbl_Girande", "Girande", "گلناز"}, {"tbl_Mabda", "Mabda", "تهران"}, {"tbl_Magsad", "Magsad", "يزد"}})
-            ASSERT_TRUE(db::insertRow(t->db(), table, {{column, name}}));
+            ASSERT_TRUE(db::insertRow(t->db(), table, {{column, name}, {"V_" + column, " " + name.trimmed()}}));
         for (const auto &[number, sender] : std::vector<std::pair<QString, int>>{{"0101", 1}, {"0102", 2}, {"0103", 1}})
             ASSERT_TRUE(db::insertRow(t->db(), "tbl_Barname_Group",
                                       {{"ID_Barname", number}, {"Tarikh", "1405/01/10"}, {"ID_Frestande", sender},
@@ -105,6 +108,27 @@ TEST_F(WaybillReportScreens, FunctionKeysChooseTheRangeAndEnableOnlyItsBoxes)
     EXPECT_FALSE(receivers->isEnabled());
     child<QCheckBox>(&screen, "Chk2")->click();
     EXPECT_TRUE(receivers->isEnabled());
+
+    // Space on a list opens the search picker; the row chosen there becomes the list's choice.
+    auto *senders = child<QComboBox>(&screen, "Cbo_Ferestande");
+    bool picked = false;
+    auto *poll = new QTimer(&screen);
+    QObject::connect(poll, &QTimer::timeout, [&picked, poll] {
+        auto *picker = qobject_cast<ui::frm_Search *>(QApplication::activeModalWidget());
+        if (!picker)
+            return;
+        poll->stop();
+        for (const QChar ch : QStringLiteral("بهار"))
+            QTest::sendKeyEvent(QTest::Click, picker->searchBox(), Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        picked = picker->chooseCurrent();
+        if (!picked)
+            picker->reject();
+    });
+    poll->start(20);
+    senders->setFocus();
+    QTest::keyClick(senders, Qt::Key_Space);
+    EXPECT_TRUE(picked);
+    EXPECT_EQ(senders->currentText(), QStringLiteral("بهار"));
 }
 
 TEST_F(WaybillReportScreens, EnterRunsThroughTheRangeBoxesIntoTheReport)

@@ -14,12 +14,13 @@ using waybill::RegisterFilter;
 using waybill::RegisterOption;
 using waybill::WaybillRegister;
 
-TEST(WaybillRegisterDefaults, TheMonthEndIsDay31InTheFirstHalfAndDay30InTheSecond)
+TEST(WaybillRegisterDefaults, TheRangeRunsFromTodayToTheLastDayOfTheMonth)
 {
     const std::vector<std::pair<QDate, QString>> cases = {
         {modDate::toGregorian(1405, 3, 14), QStringLiteral("1405/03/31")},
         {modDate::toGregorian(1405, 8, 2), QStringLiteral("1405/08/30")},
-        {modDate::toGregorian(1405, 12, 5), QStringLiteral("1405/12/30")},
+        {modDate::toGregorian(1405, 12, 5), QStringLiteral("1405/12/29")},
+        {modDate::toGregorian(1403, 12, 5), QStringLiteral("1403/12/30")},
     };
     for (const auto &[day, end] : cases) {
         const RegisterFilter f = WaybillRegister::defaults(day);

@@ -64,14 +64,8 @@ void registerRecordScreens(ScreenRegistry &registry)
         frm_K_Group groups(c.session, c.prompter, c.parent);
         groups.exec();
     });
-    registry.add(QStringLiteral("frm_K_Vahed"), [](ScreenContext &c) {
-        widgets::SimpleListEditor editor(records::unitList(), c.session, c.prompter, c.parent);
-        editor.exec();
-    });
-    registry.add(QStringLiteral("frm_V_Nagliye"), [](ScreenContext &c) {
-        widgets::SimpleListEditor editor(records::vehicleTypeList(), c.session, c.prompter, c.parent);
-        editor.exec();
-    });
+    registry.add(QStringLiteral("frm_K_Vahed"), listEditor(&records::unitList));
+    registry.add(QStringLiteral("frm_V_Nagliye"), listEditor(&records::vehicleTypeList));
     registry.add(QStringLiteral("frm_Bime_Badane"), [](ScreenContext &c) {
         InsuranceReminderWindow window(records::Insurance::Hull, c.argument.toString(), c.session, c.parent);
         window.exec();

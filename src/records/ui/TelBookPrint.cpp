@@ -1,19 +1,11 @@
 #include "records/ui/TelBookPrint.h"
 
-#include "db/Query.h"
 #include "util/JalaliDate.h"
+#include "widgets/ReportPreview.h"
 
 namespace tavo::ui {
 
 namespace {
-
-QString printHeading(db::Database &db)
-{
-    db::Query q(db, QStringLiteral("SELECT Header1 FROM tbl_Print_Setting ORDER BY ID LIMIT 1"));
-    if (q.exec() && q.next())
-        return q.value(0).toString().trimmed();
-    return {};
-}
 
 QVariantMap rowOf(const records::Contact &c)
 {
@@ -36,19 +28,16 @@ report::ReportRequest telBookReport(core::Session &session, const QList<records:
     request.name = layout == TelBookLayout::Landscape ? QStringLiteral("TelBook-Landscape") : QStringLiteral("TelBook");
     request.title = QStringLiteral("ليست دفتر تلفن");
     request.fields.insert(QStringLiteral("Company"), core::Session::programTitle());
-    request.fields.insert(QStringLiteral("Header"), printHeading(session.db()));
     request.fields.insert(QStringLiteral("Date"), modDate::today());
     for (const records::Contact &c : contacts)
         request.rows.append(rowOf(c));
     return request;
 }
 
-void previewTelBook(const report::ReportRequest &request, QWidget *parent, core::Prompter &prompter)
+void previewTelBook(const report::ReportRequest &request, core::Session &session, QWidget *parent,
+                    core::Prompter &prompter)
 {
-    // The report preview is wired here once the report engine is in place.
-    Q_UNUSED(request);
-    Q_UNUSED(parent);
-    prompter.notice(QStringLiteral("پيش نمايش گزارش ها هنوز در اين نسخه فعال نشده است."));
+    report::showPreview(request, session, parent, prompter);
 }
 
 void printWholeTelBook(core::Session &session, core::Prompter &prompter, QWidget *parent, TelBookLayout layout)
@@ -61,7 +50,7 @@ void printWholeTelBook(core::Session &session, core::Prompter &prompter, QWidget
         prompter.error(contacts.message());
         return;
     }
-    previewTelBook(telBookReport(session, contacts.value(), layout), parent, prompter);
+    previewTelBook(telBookReport(session, contacts.value(), layout), session, parent, prompter);
 }
 
 } // namespace tavo::ui

@@ -5,7 +5,7 @@
 #include "widgets/InputRules.h"
 
 #include <QComboBox>
-#include <QGridLayout>
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -69,31 +69,28 @@ void TelContactForm::buildUi()
     auto box = [this](int number) { return m_boxes.at(number - 1); };
     widgets::refuseApostrophe(box(1));
     box(6)->setLayoutDirection(Qt::LeftToRight);   // an e-mail address reads left to right
-    box(9)->setMaximumWidth(90);
-    box(10)->setMaximumWidth(90);
+    box(9)->setFixedWidth(80);
+    box(10)->setFixedWidth(80);
 
-    auto *grid = new QGridLayout;
-    grid->setHorizontalSpacing(10);
-    grid->setColumnStretch(1, 1);
-    grid->setColumnStretch(3, 2);
-    auto addWide = [&](int row, const char16_t *text, QWidget *w) {
-        grid->addWidget(label(QString::fromUtf16(text), this), row, 0);
-        grid->addWidget(w, row, 1, 1, 3);
+    // One row per field; a telephone shares its row with its city code.
+    auto *form = new QFormLayout;
+    form->setLabelAlignment(Qt::AlignLeading | Qt::AlignVCenter);
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    auto labelOf = [](int number) { return QString::fromUtf16(kBoxes[number - 1].label); };
+    auto withCode = [&](int tel, int code) {
+        auto *row = new QHBoxLayout;
+        row->addWidget(box(tel), 1);
+        row->addSpacing(12);
+        row->addWidget(label(labelOf(code), this));
+        row->addWidget(box(code));
+        return row;
     };
-    auto addPair = [&](int row, int first, int second) {
-        grid->addWidget(label(QString::fromUtf16(kBoxes[first - 1].label), this), row, 0);
-        grid->addWidget(box(first), row, 1);
-        grid->addWidget(label(QString::fromUtf16(kBoxes[second - 1].label), this), row, 2);
-        grid->addWidget(box(second), row, 3);
-    };
-    addWide(0, u": انتخاب گروه", m_group);
-    addWide(1, kBoxes[0].label, box(1));
-    addPair(2, 9, 2);
-    addPair(3, 10, 3);
-    addPair(4, 4, 5);
-    addWide(5, kBoxes[5].label, box(6));
-    addWide(6, kBoxes[6].label, box(7));
-    addWide(7, kBoxes[7].label, box(8));
+    form->addRow(label(QStringLiteral(": انتخاب گروه"), this), m_group);
+    form->addRow(label(labelOf(1), this), box(1));
+    form->addRow(label(labelOf(2), this), withCode(2, 9));
+    form->addRow(label(labelOf(3), this), withCode(3, 10));
+    for (int number : {5, 4, 6, 7, 8})
+        form->addRow(label(labelOf(number), this), box(number));
 
     m_save = new QPushButton(QStringLiteral("F2  تاييد"), this);
     m_save->setObjectName(QStringLiteral("cmd_Save"));
@@ -105,13 +102,13 @@ void TelContactForm::buildUi()
     buttons->addWidget(m_cancel);
 
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
+    layout->addLayout(form);
     layout->addSpacing(6);
     layout->addLayout(buttons);
     resize(560, sizeHint().height());
 
-    // Enter follows the form as it reads: group, name, then each row from its right-hand box.
-    QList<QWidget *> order{m_group, box(1), box(9), box(2), box(10), box(3), box(4), box(5), box(6), box(7), box(8),
+    // Enter follows the form as it reads.
+    QList<QWidget *> order{m_group, box(1), box(2), box(9), box(3), box(10), box(5), box(4), box(6), box(7), box(8),
                            m_save};
     for (int i = 1; i < order.size(); ++i)
         setTabOrder(order.at(i - 1), order.at(i));

@@ -72,7 +72,7 @@ frm_Telbook::frm_Telbook(core::Session &session, core::Prompter &prompter, QWidg
         widgets::SimpleListEditor editor(records::telBookGroupList(), list.m_session, list.m_prompter, &list);
         editor.exec();
     };
-    showReport = [this](const report::ReportRequest &request) { previewTelBook(request, this, m_prompter); };
+    showReport = [this](const report::ReportRequest &request) { previewTelBook(request, m_session, this, m_prompter); };
 
     buildUi();
     if (auto sort = m_book.storedSort()) {
@@ -122,9 +122,10 @@ void frm_Telbook::buildUi()
     m_grid->setAlternatingRowColors(true);
     m_grid->verticalHeader()->hide();
     m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 10);
-    m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // The name takes what the numbers leave.
+    m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_grid->horizontalHeader()->setDefaultSectionSize(135);
     m_grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    m_grid->horizontalHeader()->setStretchLastSection(true);
 
     m_navigation = new widgets::NavigationBar(m_grid, this);
     m_add = button(QStringLiteral("cmd_Add"), QStringLiteral("جديد"), this);

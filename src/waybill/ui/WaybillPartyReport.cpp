@@ -2,6 +2,7 @@
 
 #include "accounting/ui/ReportPrinting.h"
 #include "util/VisualText.h"
+#include "waybill/ui/Pickers.h"
 #include "widgets/FormKeys.h"
 #include "widgets/InputRules.h"
 #include "widgets/JalaliDateEdit.h"
@@ -157,8 +158,8 @@ WaybillPartyReport::WaybillPartyReport(ScreenContext &context, waybill::PartyPai
         connect(key, &QShortcut::activated, this, [this, i] { chooseRange(WaybillRange(i)); });
     }
     // Installed after the form's keys, so these boxes see Enter first.
-    for (QWidget *box : {keyTarget(m_number), keyTarget(m_fromDate), keyTarget(m_toDate), keyTarget(m_fromNumber),
-                         keyTarget(m_toNumber)})
+    for (QWidget *box : {static_cast<QWidget *>(m_list[0]), static_cast<QWidget *>(m_list[1]), keyTarget(m_number),
+                         keyTarget(m_fromDate), keyTarget(m_toDate), keyTarget(m_fromNumber), keyTarget(m_toNumber)})
         box->installEventFilter(this);
 
     // Defaults: every waybill of the first sender, this month's dates, waybill number 1.
@@ -182,10 +183,30 @@ void WaybillPartyReport::fillList(QComboBox *list, const Result<QList<waybill::N
     list->setCurrentIndex(list->count() > 0 ? 0 : -1);
 }
 
+void WaybillPartyReport::pickInto(int list)
+{
+    const waybill::LookupTable tables[2][2] = {
+        {waybill::LookupTable::Senders, waybill::LookupTable::Receivers},
+        {waybill::LookupTable::Origins, waybill::LookupTable::Destinations}};
+    const auto table = tables[m_pair == waybill::PartyPair::SenderReceiver ? 0 : 1][list];
+    if (auto picked = frm_Search::pick(table, this, m_context.session)) {
+        const int index = m_list[list]->findData(picked->id);
+        if (index >= 0)
+            m_list[list]->setCurrentIndex(index);
+    }
+}
+
 bool WaybillPartyReport::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
+        // Space on a list opens the search picker of its table.
+        for (int i = 0; i < 2; ++i) {
+            if (watched == m_list[i] && key == Qt::Key_Space) {
+                pickInto(i);
+                return true;
+            }
+        }
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             if (watched == keyTarget(m_fromDate)) {
                 keyTarget(m_toDate)->setFocus();

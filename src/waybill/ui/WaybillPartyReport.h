@@ -31,6 +31,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Space on a list: the search picker chooses its row.
+    void pickInto(int list);
     void fillList(QComboBox *list, const Result<QList<waybill::NamedCode>> &choices);
     void chooseRange(waybill::WaybillRange range);
     void updateBoxes();

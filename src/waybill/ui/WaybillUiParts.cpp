@@ -1,0 +1,104 @@
+#include "waybill/ui/WaybillUiParts.h"
+
+#include "util/VisualText.h"
+#include "waybill/Waybills.h"
+#include "widgets/InputRules.h"
+#include "widgets/ReportPreview.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace tavo::ui::waybillui {
+
+QLabel *caption(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(visualtext::visualLines(text), parent);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+
+QPushButton *button(const QString &name, const QString &text, QWidget *parent)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLineEdit *digitBox(const QString &name, QWidget *parent)
+{
+    auto *box = new QLineEdit(parent);
+    box->setObjectName(name);
+    widgets::digitsOnly(box);
+    box->setLayoutDirection(Qt::LeftToRight);
+    box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return box;
+}
+
+void addRow(QGridLayout *grid, const QString &captionText, QWidget *box, QWidget *parent)
+{
+    const int row = grid->rowCount();
+    // Right to left: column 0 is the right one.
+    grid->addWidget(caption(captionText, parent), row, 0);
+    grid->addWidget(box, row, 1);
+}
+
+QWidget *hintLine(const QString &text, QWidget *parent)
+{
+    // ".راهنمايي :  ... کليد            ... " : the leading "." belongs at the left end, the gap
+    // holds the key.
+    auto *line = new QWidget(parent);
+    line->setObjectName(QStringLiteral("lblHint"));
+    line->setAccessibleDescription(text);
+    const QString gap(12, QLatin1Char(' '));
+    QString rest = text;
+    const bool dot = rest.startsWith(QLatin1Char('.'));
+    if (dot)
+        rest.remove(0, 1);
+    const int at = int(rest.indexOf(gap));
+    const QString before = at < 0 ? rest : rest.left(at).trimmed();
+    const QString after = at < 0 ? QString() : rest.mid(at + gap.size()).trimmed();
+
+    auto *layout = new QHBoxLayout(line);
+    layout->setContentsMargins(6, 2, 6, 2);
+    layout->setSpacing(6);
+    auto *first = new QLabel(before, line);
+    auto *key = new QLabel(QStringLiteral("Space"), line);
+    key->setStyleSheet(QStringLiteral("QLabel { border: 1px solid #7a8899; border-radius: 3px; padding: 0px 10px;"
+                                      " background: #f4f6f9; font-weight: bold; }"));
+    auto *second = new QLabel(dot ? visualtext::visualLine(QStringLiteral(".") + after) : after, line);
+    for (QLabel *l : {first, second})
+        l->setStyleSheet(QStringLiteral("color: #1f4f8a;"));
+    layout->addWidget(first);
+    layout->addWidget(key);
+    layout->addWidget(second);
+    layout->addStretch();
+    return line;
+}
+
+void showError(core::Prompter &prompter, const QString &text)
+{
+    prompter.choose(core::titles::error(), text, {waybill::Waybills::okButton()}, core::PromptIcon::Error);
+}
+
+void showSaved(core::Prompter &prompter, const QString &text)
+{
+    prompter.choose(core::titles::saved(), text, {waybill::Waybills::okButton()}, core::PromptIcon::Information);
+}
+
+bool askQuestion(core::Prompter &prompter, const QString &text)
+{
+    return prompter.ask(waybill::Waybills::questionTitle(), text);
+}
+
+ShowReport previewWindow(core::Session &session, core::Prompter &prompter, QWidget *parent)
+{
+    return [&session, &prompter, parent](const report::ReportRequest &request) {
+        report::showPreview(request, session, parent, prompter);
+    };
+}
+
+} // namespace tavo::ui::waybillui

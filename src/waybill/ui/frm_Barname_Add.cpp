@@ -1,0 +1,98 @@
+#include "waybill/ui/frm_Barname_Add.h"
+
+#include "util/JalaliDate.h"
+#include "waybill/ui/WaybillUiParts.h"
+#include "widgets/JalaliDateEdit.h"
+
+#include <QHBoxLayout>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace tavo::ui {
+
+using waybill::LookupTable;
+
+frm_Barname_Add::frm_Barname_Add(core::Session &session, core::Prompter &prompter, QWidget *parent)
+    : WaybillForm(QStringLiteral("frm_Barname_Add"), title(), session, prompter, parent)
+{
+    loadLists();
+    m_date->setDate(modDate::today());
+    auto number = m_store.proposedNumber();
+    auto id = number ? m_store.start(m_date->date()) : Result<qint64>(number.status());
+    if (!id) {
+        waybillui::showError(m_prompter, id.message());
+        markUnusable();
+        return;
+    }
+    m_number->setText(number.value());
+    setWaybill(id.value());
+    list(LookupTable::Senders)->setFocus();
+}
+
+bool frm_Barname_Add::leave()
+{
+    if (Status s = m_store.cancelEntry(waybillId()); !s) {
+        waybillui::showError(m_prompter, s.message());
+        return false;
+    }
+    return true;
+}
+
+frm_Barname_Edit::frm_Barname_Edit(core::Session &session, core::Prompter &prompter, qint64 waybillId, QWidget *parent)
+    : WaybillForm(QStringLiteral("frm_Barname_Edit"), title(), session, prompter, parent)
+{
+    auto *remove = waybillui::button(QStringLiteral("cmd_Del_Barname"), QStringLiteral("حذف بارنامه"), this);
+    remove->setMinimumWidth(110);
+    // On the other side of the row from Confirm and Cancel.
+    m_buttons->addWidget(remove);
+    connect(remove, &QPushButton::clicked, this, &frm_Barname_Edit::deleteWaybill);
+
+    loadLists();
+    auto snapshot = m_store.snapshot(waybillId);
+    auto stored = snapshot ? m_store.load(waybillId) : Result<waybill::Waybill>(snapshot.status());
+    if (!stored) {
+        waybillui::showError(m_prompter, stored.message());
+        markUnusable();
+        return;
+    }
+    m_snapshot = snapshot.value();
+    const waybill::Waybill &w = stored.value();
+    // Every list sits on the stored row, so an unchanged list writes back its stored key.
+    showInList(LookupTable::Senders, w.senderId, w.sender);
+    showInList(LookupTable::Receivers, w.receiverId, w.receiver);
+    showInList(LookupTable::Origins, w.originId, w.origin);
+    showInList(LookupTable::Destinations, w.destinationId, w.destination);
+    showInList(LookupTable::Accounts, w.customerId, w.customer);
+    showInList(LookupTable::Drivers, w.driverId, w.driver);
+    m_number->setText(w.number);
+    m_date->setDate(w.date);
+    m_description->setText(w.description);
+    setWaybill(waybillId);
+    list(LookupTable::Senders)->setFocus();
+}
+
+bool frm_Barname_Edit::leave()
+{
+    if (Status s = m_store.restore(m_snapshot, m_headerRewritten, m_goodsChanged); !s) {
+        waybillui::showError(m_prompter, s.message());
+        return false;
+    }
+    return true;
+}
+
+void frm_Barname_Edit::deleteWaybill()
+{
+    if (!waybillui::askQuestion(m_prompter, waybill::Waybills::deleteWaybillQuestion()))
+        return;
+    if (Status s = m_store.remove(waybillId()); !s) {
+        waybillui::showError(m_prompter, s.message());
+        return;
+    }
+    // Nothing is left to restore.
+    m_headerRewritten = false;
+    m_goodsChanged = false;
+    QDialog::accept();
+}
+
+} // namespace tavo::ui

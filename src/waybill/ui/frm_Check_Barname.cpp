@@ -1,0 +1,344 @@
+#include "waybill/ui/frm_Check_Barname.h"
+
+#include "accounting/Posting.h"
+#include "util/PersianWords.h"
+#include "util/VisualText.h"
+#include "waybill/WaybillPrint.h"
+#include "widgets/FormKeys.h"
+#include "widgets/InputRules.h"
+#include "widgets/JalaliDateEdit.h"
+#include "widgets/MoneyEdit.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tavo::ui {
+
+namespace {
+
+struct BoxSpec {
+    int n;
+    const char16_t *label;
+};
+
+const BoxSpec kCharges[] = {
+    {1, u": کرايه حمل"},  {2, u": ارزش کالا"},      {3, u": مبلغ بيمه"},       {4, u": مبلغ دارايي"},
+    {5, u": هزينه پيک"},  {6, u": مبلغ بارگيري"},   {7, u": هزينه هاي جانبي"}, {8, u": کميسيون دريافتي"},
+};
+const BoxSpec kShares[] = {
+    {9, u": درصد گاراژ"}, {10, u": درصد پايانه"}, {11, u": درصد راننده"}, {12, u": جمع کل"},
+};
+const BoxSpec kPayments[] = {
+    {13, u": نقد"}, {14, u": چک"}, {15, u": نسـيه"}, {16, u": تخفيف"},
+};
+
+QLabel *amountLabel(const QString &name, QWidget *parent)
+{
+    auto *label = new QLabel(QStringLiteral("0"), parent);
+    label->setObjectName(name);
+    label->setLayoutDirection(Qt::LeftToRight);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    return label;
+}
+
+QLabel *hiddenLabel(const QString &name, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(name);
+    label->hide();
+    return label;
+}
+
+} // namespace
+
+frm_Check_Barname::frm_Check_Barname(core::Session &session, core::Prompter &prompter, qint64 waybillId, QWidget *parent)
+    : QDialog(parent), m_session(session), m_prompter(prompter), m_waybillId(waybillId)
+{
+    setObjectName(QStringLiteral("frm_Check_Barname"));
+    m_show = waybillui::previewWindow(session, prompter, this);
+    buildUi();
+    load(waybillId);
+}
+
+void frm_Check_Barname::buildUi()
+{
+    setWindowTitle(waybill::Settlement::title());
+    setLayoutDirection(Qt::RightToLeft);
+    setModal(true);
+
+    auto makeColumn = [this](const QString &title, const auto &specs, bool computed) {
+        auto *group = new QGroupBox(title, this);
+        auto *grid = new QGridLayout(group);
+        grid->setVerticalSpacing(7);
+        for (const BoxSpec &spec : specs) {
+            auto *box = new widgets::MoneyEdit(group);
+            box->setObjectName(QStringLiteral("T%1").arg(spec.n));
+            box->setMinimumWidth(150);
+            if (computed) {
+                box->setReadOnly(true);
+                box->setFocusPolicy(Qt::NoFocus);
+                box->setStyleSheet(QStringLiteral("background: #eef2f6;"));
+            }
+            m_boxes[std::size_t(spec.n)] = box;
+            waybillui::addRow(grid, QString::fromUtf16(spec.label), box, group);
+            const int n = spec.n;
+            connect(box, &widgets::MoneyEdit::valueChanged, this, [this, n](Money v) { typed(n, v); });
+        }
+        return std::pair{group, grid};
+    };
+
+    m_date = new widgets::JalaliDateEdit(this);
+    m_date->setObjectName(QStringLiteral("T18"));
+    m_date->button()->setFocusPolicy(Qt::NoFocus);
+    auto [charges, chargesGrid] = makeColumn(QStringLiteral("هزينه ها"), kCharges, false);
+    chargesGrid->addWidget(waybillui::caption(QStringLiteral(": تاريخ ثبت سند"), charges), chargesGrid->rowCount(), 0);
+    chargesGrid->addWidget(m_date, chargesGrid->rowCount() - 1, 1);
+    auto [shares, sharesGrid] = makeColumn(QStringLiteral("سهم ها و جمع کل"), kShares, true);
+    m_boxes[12]->setStyleSheet(QStringLiteral("background: #fff6d8; font-weight: bold;"));
+    auto [payments, paymentsGrid] = makeColumn(QStringLiteral("نحوه تسويه"), kPayments, false);
+    for (int n = 13; n <= 16; ++n)
+        m_boxes[std::size_t(n)]->installEventFilter(this);
+
+    m_sum = amountLabel(QStringLiteral("J_Adad"), payments);
+    m_remaining = amountLabel(QStringLiteral("LBagimande"), payments);
+    m_remaining->setStyleSheet(QStringLiteral("font-weight: bold; color: #a02020;"));
+    waybillui::addRow(paymentsGrid, QStringLiteral(": جمـــع"), m_sum, payments);
+    waybillui::addRow(paymentsGrid, QStringLiteral(": باقيمانده"), m_remaining, payments);
+    m_words = new QLabel(QStringLiteral("صفر ريال"), payments);
+    m_words->setObjectName(QStringLiteral("J_Hrof"));
+    m_words->setWordWrap(true);
+    m_words->setStyleSheet(QStringLiteral("color: #1f4f8a;"));
+    paymentsGrid->addWidget(m_words, paymentsGrid->rowCount(), 0, 1, 2);
+    m_sumRaw = hiddenLabel(QStringLiteral("J_Adad1"), this);
+    m_wordsPrint = hiddenLabel(QStringLiteral("J_Hrof1"), this);
+    m_remainingRaw = hiddenLabel(QStringLiteral("LBagimande1"), this);
+    m_debtor = hiddenLabel(QStringLiteral("lblBed"), this);
+    m_creditor = hiddenLabel(QStringLiteral("lblBes"), this);
+
+    auto *columns = new QHBoxLayout;
+    columns->addWidget(charges);
+    columns->addWidget(shares);
+    columns->addWidget(payments);
+
+    m_description = new QLineEdit(this);
+    m_description->setObjectName(QStringLiteral("T17"));
+    widgets::refuseApostrophe(m_description);
+    auto *descriptionRow = new QHBoxLayout;
+    descriptionRow->addWidget(waybillui::caption(QStringLiteral(": توضيحات"), this));
+    descriptionRow->addWidget(m_description, 1);
+
+    m_driverCopy = new QCheckBox(QStringLiteral("چاپ نسخه راننده"), this);
+    m_driverCopy->setObjectName(QStringLiteral("chk_Driver_Print"));
+    m_archiveCopy = new QCheckBox(QStringLiteral("چاپ نسخه بايگاني"), this);
+    m_archiveCopy->setObjectName(QStringLiteral("chk_Archive_Print"));
+    m_save = waybillui::button(QStringLiteral("cmd_Save"), QStringLiteral("F2  تاييد"), this);
+    m_cancel = waybillui::button(QStringLiteral("cmd_Cancel"), QStringLiteral("Esc  انصراف"), this);
+    m_save->setMinimumWidth(110);
+    m_cancel->setMinimumWidth(110);
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(m_save);
+    bottom->addWidget(m_cancel);
+    bottom->addStretch();
+    bottom->addWidget(m_driverCopy);
+    bottom->addWidget(m_archiveCopy);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addLayout(columns);
+    layout->addLayout(descriptionRow);
+    layout->addWidget(waybillui::hintLine(spaceHint(), this));
+    layout->addLayout(bottom);
+
+    // Enter: T18, T1 .. T8, T13 .. T16, T17, Confirm.
+    QWidget *previous = m_date->lineEdit();
+    for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 13, 14, 15, 16}) {
+        setTabOrder(previous, m_boxes[std::size_t(n)]);
+        previous = m_boxes[std::size_t(n)];
+    }
+    setTabOrder(previous, m_description);
+    setTabOrder(m_description, m_save);
+    setTabOrder(m_save, m_cancel);
+    setTabOrder(m_cancel, m_driverCopy);
+    setTabOrder(m_driverCopy, m_archiveCopy);
+
+    widgets::setUpFormKeys(this, m_save, m_cancel);
+    connect(m_save, &QPushButton::clicked, this, &frm_Check_Barname::confirm);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_driverCopy, &QCheckBox::toggled, this, [this](bool on) { storePrintOption(true, on); });
+    connect(m_archiveCopy, &QCheckBox::toggled, this, [this](bool on) { storePrintOption(false, on); });
+}
+
+void frm_Check_Barname::load(qint64 waybillId)
+{
+    waybill::Waybills store(m_session.db(), m_session.userId);
+    auto w = store.load(waybillId);
+    auto stored = w ? waybill::Settlement(m_session.db(), m_session.userId).stored(waybillId)
+                    : Result<waybill::StoredSettlement>(w.status());
+    auto rates = stored ? waybill::SettlementRates::load(m_session.db(), w->driverId)
+                        : Result<waybill::SettlementRates>(stored.status());
+    if (!rates) {
+        waybillui::showError(m_prompter, rates.message());
+        m_usable = false;
+        return;
+    }
+    m_rates = rates.value();
+    {
+        const QSignalBlocker a(m_driverCopy), b(m_archiveCopy);
+        m_driverCopy->setChecked(m_rates.office.printDriverCopy);
+        m_archiveCopy->setChecked(m_rates.office.printArchiveCopy);
+    }
+    m_editMode = stored->voucherNo.has_value();
+    m_date->setDate(stored->voucherDate);
+    if (m_editMode) {
+        const waybill::SettlementFigures &f = stored->figures;
+        const Money values[] = {f.charges.freight, f.charges.goodsValue, f.charges.insurance, f.charges.asset,
+                                f.charges.courier, f.charges.loading, f.charges.sideCosts, f.charges.commission,
+                                f.shares.garage, f.shares.terminal, f.shares.driver, f.total,
+                                f.split.cash, f.split.cheque, f.split.credit, f.split.discount};
+        for (int n = 1; n <= 16; ++n)
+            setBox(n, values[n - 1]);
+        m_description->setText(stored->description);
+        m_figures = f;
+        updateSums();
+    } else {
+        for (int n = 1; n <= 16; ++n)
+            setBox(n, Money());
+        setBox(4, m_rates.office.assetAmount);
+        recalculate();
+    }
+    m_boxes[1]->setFocus();
+}
+
+void frm_Check_Barname::setBox(int n, Money exact)
+{
+    m_values[std::size_t(n)] = exact;
+    m_boxes[std::size_t(n)]->setValue(exact);
+}
+
+void frm_Check_Barname::typed(int n, Money value)
+{
+    m_values[std::size_t(n)] = value;
+    if (n == 2) {
+        // The premium of the value's band; above the last band the box keeps what it has.
+        if (const auto premium = waybill::SettlementCalc::insuranceFor(value, m_rates))
+            setBox(3, *premium);
+    }
+    if (n <= 8)
+        recalculate();
+    else
+        updateSums();
+}
+
+void frm_Check_Barname::recalculate()
+{
+    waybill::Charges &c = m_figures.charges;
+    c = {m_values[1], m_values[2], m_values[3], m_values[4], m_values[5], m_values[6], m_values[7], m_values[8]};
+    m_figures.shares = waybill::SettlementCalc::shares(c.freight, m_rates);
+    m_figures.total = waybill::SettlementCalc::total(c, m_figures.shares);
+    setBox(9, m_figures.shares.garage);
+    setBox(10, m_figures.shares.terminal);
+    setBox(11, m_figures.shares.driver);
+    setBox(12, m_figures.total);
+    updateSums();
+}
+
+void frm_Check_Barname::updateSums()
+{
+    m_figures.split = {m_values[13], m_values[14], m_values[15], m_values[16]};
+    const Money sum = m_figures.split.sum();
+    const Money remaining = waybill::SettlementCalc::remaining(m_figures);
+    m_sum->setText(sum.format());
+    m_sumRaw->setText(QString::number(sum.raw()));
+    m_words->setText(modHorof::amountInWordsWithUnit(sum.toDouble(), m_session.currencyWord));
+    m_remaining->setText(remaining.format());
+    m_remainingRaw->setText(QString::number(remaining.raw()));
+    m_save->setEnabled(waybill::SettlementCalc::canConfirm(m_figures));
+}
+
+void frm_Check_Barname::moveRemainingInto(int n)
+{
+    const Money remaining = waybill::SettlementCalc::remaining(m_figures);
+    // What is left goes into this box on top of what it holds, so the parts add up.
+    setBox(n, remaining > Money() ? m_values[std::size_t(n)] + remaining : Money());
+    m_boxes[std::size_t(n)]->setCursorPosition(m_boxes[std::size_t(n)]->text().size());
+    updateSums();
+}
+
+bool frm_Check_Barname::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier) {
+            for (int n = 13; n <= 16; ++n)
+                if (watched == m_boxes[std::size_t(n)] && event->type() == QEvent::KeyRelease && !key->isAutoRepeat())
+                    moveRemainingInto(n);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frm_Check_Barname::storePrintOption(bool driverCopy, bool on)
+{
+    auto office = core::OfficeSettings::load(m_session.db());
+    if (!office) {
+        waybillui::showError(m_prompter, office.message());
+        return;
+    }
+    core::OfficeSettings s = office.value();
+    (driverCopy ? s.printDriverCopy : s.printArchiveCopy) = on;
+    const QString column = driverCopy ? QStringLiteral("Driver_Print_OK") : QStringLiteral("Archive_Print_OK");
+    if (Status st = s.save(m_session.db(), {column}); !st)
+        waybillui::showError(m_prompter, st.message());
+}
+
+void frm_Check_Barname::confirm()
+{
+    if (!m_save->isEnabled())
+        return;
+    waybill::SettlementInput in;
+    in.waybillId = m_waybillId;
+    in.voucherDate = m_date->date();
+    in.description = m_description->text();
+    in.figures = m_figures;
+    auto voucher = waybill::Settlement(m_session.db(), m_session.userId).settle(in);
+    if (!voucher) {
+        waybillui::showError(m_prompter, voucher.message());
+        return;
+    }
+    m_saved = voucher.value();
+    waybillui::showSaved(m_prompter, accounting::Posting::savedMessage(voucher.value()));
+    printCopies();
+    accept();
+}
+
+void frm_Check_Barname::printCopies()
+{
+    m_wordsPrint->setText(modHorof::amountInWordsWithUnit(m_figures.total.toDouble(), m_session.currencyWord));
+    for (const auto &[box, copy] : {std::pair{m_driverCopy, waybill::WaybillCopy::Driver},
+                                    std::pair{m_archiveCopy, waybill::WaybillCopy::Archive}}) {
+        if (!box->isChecked())
+            continue;
+        auto request = waybill::waybillCopyRequest(m_session.db(), m_waybillId, copy, m_session.currencyWord);
+        if (!request) {
+            waybillui::showError(m_prompter, request.message());
+            return;
+        }
+        const bool creditor = request->fields.value(QStringLiteral("No_Mande")).toString() == QStringLiteral("بستانکاري");
+        const QString balance = request->fields.value(QStringLiteral("Mablag_Mande")).value<Money>().format();
+        m_debtor->setText(creditor ? QString() : balance);
+        m_creditor->setText(creditor ? balance : QString());
+        m_show(request.value());
+    }
+}
+
+} // namespace tavo::ui

@@ -1,0 +1,354 @@
+// The waybill screens as a clerk drives them: a waybill from entry through settlement with the
+// printed copies, the keys and messages of the entry screen, the settlement's split and Space key,
+// editing with Cancel restoring the stored waybill, deletion, and the selection screens.
+#include "accounting/LedgerCheck.h"
+#include "core/OfficeSettings.h"
+#include "db/Query.h"
+#include "fixtures/TestSession.h"
+#include "util/JalaliDate.h"
+#include "waybill/Waybills.h"
+#include "waybill/ui/GoodsLineModel.h"
+#include "waybill/ui/WaybillSelect.h"
+#include "waybill/ui/frm_Barname_Add.h"
+#include "waybill/ui/frm_Check_Barname.h"
+#include "waybill/ui/frm_Daftar_Barname.h"
+#include "widgets/JalaliDateEdit.h"
+#include "widgets/MoneyEdit.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace tavo;
+using waybill::LookupTable;
+
+namespace {
+
+void typeInto(QWidget *w, const QString &text)
+{
+    for (const QChar ch : text)
+        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+}
+
+// Types an amount into a money box as a user does (select all, then digits).
+void typeAmount(widgets::MoneyEdit *box, const QString &digits)
+{
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, digits);
+}
+
+} // namespace
+
+class WaybillScreens : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        t = test::TestSession::create();
+        ASSERT_TRUE(t);
+        auto add = [&](const char *table, const QVariantMap &values) {
+            auto id = db::insertRow(t->db(), QString::fromLatin1(table), values);
+            EXPECT_TRUE(id) << id.status().detail().toStdString();
+            return id ? id.value() : 0;
+        };
+        add("tbl_Frestande", {{QStringLiteral("Frestande"), QStringLiteral("شرکت آلفا")}});
+        secondSender = add("tbl_Frestande", {{QStringLiteral("Frestande"), QStringLiteral("کارخانه گاما")}});
+        add("tbl_Girande", {{QStringLiteral("Girande"), QStringLiteral("فروشگاه بتا")}});
+        add("tbl_Mabda", {{QStringLiteral("Mabda"), QStringLiteral("تهران")}});
+        add("tbl_Magsad", {{QStringLiteral("Magsad"), QStringLiteral("مشهد")}});
+        customer = add("tbl_THesab", {{QStringLiteral("Full_Name"), QStringLiteral("رضا احمدي")}});
+        add("tbl_Driver", {{QStringLiteral("Full_Name"), QStringLiteral("علي کريمي")},
+                           {QStringLiteral("Car_Name"), QStringLiteral("کاميون")},
+                           {QStringLiteral("Driver_Darsad"), 10.0}});
+        rice = {add("tbl_Kala", {{QStringLiteral("Kala_Name"), QStringLiteral("برنج")}, {QStringLiteral("Unit"), QStringLiteral("کيسه")}}),
+                QStringLiteral("K1"), QStringLiteral("برنج"), QStringLiteral("کيسه")};
+        auto office = core::OfficeSettings::load(t->db()).value();
+        office.garagePercent = 5;
+        office.terminalPercent = 3;
+        office.assetAmount = Money::fromRials(15'000);
+        office.printDriverCopy = true;
+        office.printArchiveCopy = true;
+        for (int i = 0; i < core::OfficeSettings::PremiumCount; ++i)
+            office.premiums[std::size_t(i)] = Money::fromRials(1'000 * (i + 1));
+        ASSERT_TRUE(office.save(t->db()));
+    }
+
+    // The entry screen with a goods picker that chooses rice and a settlement opener that lets the
+    // test drive the settlement screen.
+    std::unique_ptr<ui::frm_Barname_Add> openEntry()
+    {
+        auto form = std::make_unique<ui::frm_Barname_Add>(t->session(), t->prompter());
+        form->setGoodsPicker([this] { return std::optional<waybill::GoodsRow>(rice); });
+        form->setRowPicker([this](LookupTable table) -> std::optional<waybill::PickedRow> {
+            pickedTables << int(table);
+            if (table == LookupTable::Senders)
+                return waybill::PickedRow{secondSender, QStringLiteral("کارخانه گاما")};
+            return std::nullopt;
+        });
+        form->setSettlementOpener([this](qint64 id) { return settle ? settle(id) : false; });
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        return form;
+    }
+
+    template <typename T>
+    static T *find(QWidget *form, const char *name)
+    {
+        T *w = form->findChild<T *>(QString::fromLatin1(name));
+        EXPECT_TRUE(w) << name;
+        return w;
+    }
+
+    qint64 count(const QString &sql)
+    {
+        return db::scalar(t->db(), sql).value();
+    }
+
+    std::unique_ptr<test::TestSession> t;
+    qint64 secondSender = 0, customer = 0;
+    waybill::GoodsRow rice;
+    QList<int> pickedTables;
+    std::function<bool(qint64)> settle;
+    QList<report::ReportRequest> printed;
+};
+
+TEST_F(WaybillScreens, AWaybillFromEntryThroughSettlementToItsPrintedCopies)
+{
+    auto form = openEntry();
+    const qint64 id = form->waybillId();
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbl_Barname_Group")), 1) << "appended at once";
+    auto *number = find<QLineEdit>(form.get(), "T3");
+    EXPECT_EQ(number->text(), QString()) << "the first waybill of the year is typed";
+    EXPECT_EQ(find<widgets::JalaliDateEdit>(form.get(), "T4")->date(), modDate::today());
+    EXPECT_EQ(find<QComboBox>(form.get(), "Cbo_Ferestande")->currentText(), QStringLiteral("شرکت آلفا"));
+    auto *save = find<QPushButton>(form.get(), "cmd_Save");
+    EXPECT_FALSE(save->isEnabled());
+
+    // Space on the sender list opens the search picker; its choice is shown.
+    auto *senders = find<QComboBox>(form.get(), "Cbo_Ferestande");
+    senders->setFocus();
+    QTest::keyClick(senders, Qt::Key_Space);
+    EXPECT_EQ(pickedTables, QList<int>{int(LookupTable::Senders)});
+    EXPECT_EQ(senders->currentText(), QStringLiteral("کارخانه گاما"));
+    EXPECT_TRUE(find<QWidget>(form.get(), "lblHint")->isVisible()) << "the hint shows while a list has the focus";
+
+    number->setFocus();
+    typeInto(number, QStringLiteral("۱۰۰۱"));
+    EXPECT_EQ(number->text(), QStringLiteral("1001"));
+    EXPECT_FALSE(find<QWidget>(form.get(), "lblHint")->isVisible());
+    ASSERT_TRUE(save->isEnabled());
+
+    // Confirm without goods.
+    save->click();
+    EXPECT_EQ(t->prompter().lastText(), QStringLiteral(".کالايي درج نشده است"));
+    EXPECT_EQ(t->prompter().lastTitle(), QStringLiteral("!خطا"));
+
+    // F6 adds a goods line; count and weight are typed in the grid.
+    QTest::keyClick(form.get(), Qt::Key_F6);
+    ui::GoodsLineModel *goods = form->goods();
+    ASSERT_EQ(goods->rowCount(), 1);
+    EXPECT_TRUE(goods->flags(goods->index(0, ui::GoodsLineModel::Count)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(goods->flags(goods->index(0, ui::GoodsLineModel::Name)) & Qt::ItemIsEditable);
+    ASSERT_TRUE(goods->setData(goods->index(0, ui::GoodsLineModel::Count), QStringLiteral("12"), Qt::EditRole));
+    ASSERT_TRUE(goods->setData(goods->index(0, ui::GoodsLineModel::Weight), QStringLiteral("3.5"), Qt::EditRole));
+
+    // The settlement: Confirm stays disabled until the split matches the total exactly.
+    bool settledOnScreen = false;
+    settle = [&](qint64 waybillId) -> bool {
+        ui::frm_Check_Barname s(t->session(), t->prompter(), waybillId, form.get());
+        s.setReportShower([&](const report::ReportRequest &r) { printed << r; });
+        s.show();
+        QApplication::setActiveWindow(&s);
+        EXPECT_FALSE(s.isEditMode());
+        EXPECT_EQ(s.box(4)->value(), Money::fromRials(15'000)) << "the asset amount of the settings";
+        auto *ok = find<QPushButton>(&s, "cmd_Save");
+        typeAmount(s.box(1), QStringLiteral("1000000"));
+        EXPECT_EQ(s.box(9)->value(), Money::fromRials(50'000));
+        EXPECT_EQ(s.box(10)->value(), Money::fromRials(30'000));
+        EXPECT_EQ(s.box(11)->value(), Money::fromRials(100'000));
+        EXPECT_EQ(s.box(12)->value(), Money::fromRials(1'195'000));
+        typeAmount(s.box(2), QStringLiteral("200000001"));
+        EXPECT_EQ(s.box(3)->value(), Money::fromRials(2'000)) << "the premium of the second band";
+        const Money total = s.box(12)->value();
+        EXPECT_EQ(total, Money::fromRials(1'197'000));
+        EXPECT_FALSE(ok->isEnabled());
+        typeAmount(s.box(13), QStringLiteral("500000"));
+        EXPECT_FALSE(ok->isEnabled());
+        EXPECT_EQ(find<QLabel>(&s, "J_Adad")->text(), QStringLiteral("500,000"));
+        EXPECT_EQ(find<QLabel>(&s, "LBagimande")->text(), (total - Money::fromRials(500'000)).format());
+        // Space in the credit box moves what is left into it.
+        s.box(15)->setFocus();
+        QTest::keyClick(s.box(15), Qt::Key_Space);
+        EXPECT_EQ(s.box(15)->value(), total - Money::fromRials(500'000));
+        EXPECT_TRUE(ok->isEnabled());
+        typeAmount(s.box(16), QStringLiteral("1"));
+        EXPECT_FALSE(ok->isEnabled()) << "one rial over";
+        typeAmount(s.box(16), QStringLiteral("0"));
+        EXPECT_TRUE(ok->isEnabled());
+        QTest::keyClick(&s, Qt::Key_F2);
+        settledOnScreen = s.result() == QDialog::Accepted;
+        return settledOnScreen;
+    };
+    QTest::keyClick(form.get(), Qt::Key_F2);
+    ASSERT_TRUE(settledOnScreen);
+    EXPECT_EQ(form->result(), QDialog::Accepted) << "the entry screen closes after the settlement";
+
+    const qint64 voucher = db::scalar(t->db(), QStringLiteral("SELECT Sanad_ID FROM tbl_Sanad")).value();
+    EXPECT_EQ(t->prompter().lastText(), QStringLiteral(".عمليات طي سند شماره   ' ") + QString::number(voucher)
+                                            + QStringLiteral(" '   ثبت شد"));
+    EXPECT_EQ(t->prompter().lastTitle(), QStringLiteral("!ثبت شد"));
+    ASSERT_EQ(printed.size(), 2);
+    EXPECT_EQ(printed[0].name, QStringLiteral("Barname"));
+    EXPECT_EQ(printed[1].name, QStringLiteral("Barname-Detail"));
+    EXPECT_EQ(printed[1].fields.value(QStringLiteral("Sanad_ID")).toString(), QString::number(voucher));
+    EXPECT_EQ(printed[1].fields.value(QStringLiteral("No_Mande")).toString(), QStringLiteral("بدهکاري"));
+    EXPECT_TRUE(printed[1].fields.value(QStringLiteral("Mablag-Factor")).toString().endsWith(QStringLiteral("ريال")));
+
+    auto w = waybill::Waybills(t->db(), 1).load(id).value();
+    EXPECT_EQ(w.number, QStringLiteral("1001"));
+    EXPECT_EQ(w.sender, QStringLiteral("کارخانه گاما"));
+    EXPECT_EQ(w.columns.value(QStringLiteral("N_Tasvie")).toString(), QStringLiteral("نقد + نسيه"));
+    auto problems = accounting::ledgerProblems(t->db());
+    ASSERT_TRUE(problems);
+    EXPECT_EQ(problems.value(), QStringList());
+}
+
+TEST_F(WaybillScreens, ThePrintOptionsAreStoredAtOnce)
+{
+    const qint64 id = waybill::Waybills(t->db(), 1).start(QStringLiteral("1405/02/01")).value();
+    ui::frm_Check_Barname s(t->session(), t->prompter(), id);
+    find<QCheckBox>(&s, "chk_Driver_Print")->setChecked(false);
+    EXPECT_FALSE(core::OfficeSettings::load(t->db())->printDriverCopy);
+    EXPECT_TRUE(core::OfficeSettings::load(t->db())->printArchiveCopy);
+    find<QCheckBox>(&s, "chk_Driver_Print")->setChecked(true);
+    EXPECT_TRUE(core::OfficeSettings::load(t->db())->printDriverCopy);
+}
+
+TEST_F(WaybillScreens, DuplicateNumberCancelAndTheEscGuard)
+{
+    {
+        auto first = openEntry();
+        QTest::keyClick(first.get(), Qt::Key_F6);
+        typeInto(find<QLineEdit>(first.get(), "T3"), QStringLiteral("700"));
+        settle = [](qint64) { return false; };   // the settlement is cancelled
+        find<QPushButton>(first.get(), "cmd_Save")->click();
+        EXPECT_EQ(first->result(), 0) << "stays open when the settlement is cancelled";
+        ASSERT_TRUE(db::updateRow(t->db(), QStringLiteral("tbl_Barname_Group"), first->waybillId(),
+                                  {{QStringLiteral("Sanad_ID"), 99}}));   // as if settled
+        first->setSettlementOpener([](qint64) { return true; });
+        find<QPushButton>(first.get(), "cmd_Save")->click();
+    }
+    auto form = openEntry();
+    EXPECT_EQ(find<QLineEdit>(form.get(), "T3")->text(), QStringLiteral("701"));
+    QTest::keyClick(form.get(), Qt::Key_F6);
+    auto *number = find<QLineEdit>(form.get(), "T3");
+    number->clear();
+    typeInto(number, QStringLiteral("700"));
+    find<QPushButton>(form.get(), "cmd_Save")->click();
+    EXPECT_EQ(t->prompter().lastText(), QStringLiteral(".شماره بارنامه وارد شده تکراري مي باشد\n"
+                                                       ".شماره بارنامه  ' 700 '  قبلا به نام  ' رضا احمدي '  ثبت شده است"));
+    EXPECT_EQ(t->prompter().shown().last().buttons, QStringList{QStringLiteral("    تاييد    ")});
+
+    // The first Esc on a list only arms the guard; the next asks to leave.
+    auto *list = find<QComboBox>(form.get(), "Cbo_Girande");
+    list->setFocus();
+    t->prompter().clear();
+    QTest::keyClick(list, Qt::Key_Escape);
+    EXPECT_TRUE(form->escGuard());
+    EXPECT_TRUE(t->prompter().shown().isEmpty());
+    t->prompter().answer(QStringLiteral("خير"));
+    QTest::keyClick(list, Qt::Key_Escape);
+    ASSERT_EQ(t->prompter().shown().size(), 1);
+    EXPECT_EQ(t->prompter().lastText(), QStringLiteral("آيا ميخواهيد از اين صفحه خارج شويد؟"));
+    EXPECT_TRUE(form->isVisible()) << "No keeps the screen";
+
+    // Cancel with Yes removes the unfinished waybill and its line.
+    const qint64 id = form->waybillId();
+    t->prompter().answer(QStringLiteral("بله"));
+    find<QPushButton>(form.get(), "cmd_Cancel")->click();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbl_Barname_Group WHERE ID = %1").arg(id)), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbl_Barname WHERE ID = %1").arg(id)), 0);
+}
+
+TEST_F(WaybillScreens, EditingThenCancellingRestoresTheWaybillAndDeletingRemovesIt)
+{
+    waybill::Waybills store(t->db(), 1);
+    const qint64 id = store.start(QStringLiteral("1405/02/01")).value();
+    for (int i = 0; i < 2; ++i)
+        ASSERT_TRUE(store.addLine(id, {rice.id, rice.name, rice.unit}));
+    waybill::WaybillEntry e{QStringLiteral("900"), QStringLiteral("1405/02/01"), {}, 1, 1, 1, 1, customer, 1};
+    ASSERT_TRUE(store.confirm(id, e));
+
+    {
+        ui::frm_Barname_Edit edit(t->session(), t->prompter(), id);
+        edit.setSettlementOpener([](qint64) { return false; });
+        edit.show();
+        auto *number = find<QLineEdit>(&edit, "T3");
+        EXPECT_EQ(number->text(), QStringLiteral("900"));
+        number->setText(QStringLiteral("901"));
+        edit.setFocus();
+        t->prompter().answer(QStringLiteral("بله"));
+        find<QTableView>(&edit, "DataGrid")->setCurrentIndex(edit.goods()->index(0, 0));
+        find<QPushButton>(&edit, "cmd_Del")->click();
+        ASSERT_EQ(edit.goods()->rowCount(), 1);
+        find<QPushButton>(&edit, "cmd_Save")->click();
+        EXPECT_EQ(store.load(id)->number, QStringLiteral("901"));
+        t->prompter().answer(QStringLiteral("بله"));
+        find<QPushButton>(&edit, "cmd_Cancel")->click();
+    }
+    EXPECT_EQ(store.load(id)->number, QStringLiteral("900"));
+    EXPECT_EQ(store.lines(id)->size(), 2u);
+
+    ui::frm_Barname_Edit edit(t->session(), t->prompter(), id);
+    t->prompter().answer(QStringLiteral("بله"));
+    find<QPushButton>(&edit, "cmd_Del_Barname")->click();
+    EXPECT_EQ(t->prompter().lastText(), QStringLiteral("بارنامه با کليه ضمائم (اسناد حسابداري و...) حذف مي شود آيا مطمئن هستيد؟"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbl_Barname_Group")), 0);
+}
+
+TEST_F(WaybillScreens, SelectionScreensFindOrSayNotFound)
+{
+    waybill::Waybills store(t->db(), 1);
+    const qint64 id = store.start(QStringLiteral("1405/02/01")).value();
+    ASSERT_TRUE(store.addLine(id, {rice.id, rice.name, rice.unit}));
+    ASSERT_TRUE(store.confirm(id, {QStringLiteral("1205"), QStringLiteral("1405/02/01"), {}, 1, 1, 1, 1, customer, 1}));
+
+    ui::frm_B_Select select(t->session(), t->prompter());
+    std::optional<waybill::WaybillRef> opened;
+    select.setEditorOpener([&](const waybill::WaybillRef &ref) { opened = ref; });
+    typeInto(select.numberBox(), QStringLiteral("12"));
+    find<QPushButton>(&select, "cmd_OK")->click();
+    EXPECT_EQ(t->prompter().lastText(), QStringLiteral(".بارنامه اي با اين شماره يافت نشد"));
+    EXPECT_FALSE(opened);
+    typeInto(select.numberBox(), QStringLiteral("05"));
+    find<QPushButton>(&select, "cmd_OK")->click();
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->waybillId, id);
+
+    ui::frm_Barname_Select reprint(t->session(), t->prompter());
+    reprint.setReportShower([&](const report::ReportRequest &r) { printed << r; });
+    typeInto(reprint.numberBox(), QStringLiteral("12"));
+    find<QPushButton>(&reprint, "cmd_OK")->click();
+    ASSERT_EQ(printed.size(), 1);
+    EXPECT_EQ(printed[0].name, QStringLiteral("Barname"));
+    EXPECT_EQ(printed[0].fields.value(QStringLiteral("ID_Barname")).toString(), QStringLiteral("1205"));
+
+    ui::frm_Daftar_Barname daftar(t->session(), t->prompter());
+    daftar.setReportShower([&](const report::ReportRequest &r) { printed << r; });
+    daftar.chooseOption(waybill::RegisterOption::All);
+    EXPECT_FALSE(find<QLineEdit>(&daftar, "T1")->isEnabled());
+    find<QPushButton>(&daftar, "cmd_Print")->click();
+    ASSERT_EQ(printed.size(), 2);
+    EXPECT_EQ(printed[1].name, QStringLiteral("Daftar-Barame"));
+    EXPECT_EQ(printed[1].rows.size(), 1);
+}
