@@ -12,7 +12,7 @@ namespace {
 QString configHome()
 {
     const QString xdg = qEnvironmentVariable("XDG_CONFIG_HOME");
-    // The base directory spec: a relative path in the variable is invalid and ignored.
+    // The XDG base directory rules: a relative path in the variable is invalid and ignored.
     if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg))
         return xdg;
     return QDir::homePath() + QStringLiteral("/.config");
