@@ -1,5 +1,7 @@
 #include "accounting/Accounts.h"
 
+#include "accounting/PartyUse.h"
+
 #include "core/ActivityLog.h"
 #include "db/Query.h"
 #include "db/Schema.h"
@@ -207,16 +209,7 @@ Status Accounts::edit(qint64 id, const AccountFields &input)
 
 Result<bool> Accounts::inUse(qint64 id)
 {
-    auto waybills = db::scalar(m_db, QStringLiteral("SELECT COUNT(*) FROM tbl_Barname_Group WHERE ID_THesab = ?"), {id});
-    if (!waybills)
-        return waybills.status();
-    if (waybills.value() > 0)
-        return true;
-    auto vouchers = db::scalar(m_db, QStringLiteral("SELECT COUNT(*) FROM tbl_Sanad WHERE No_THesab = ? AND ID_THesab = ?"),
-                               {kCustomer, id});
-    if (!vouchers)
-        return vouchers.status();
-    return vouchers.value() > 0;
+    return partyInUse(m_db, QStringLiteral("ID_THesab"), kCustomer, id);
 }
 
 Status Accounts::remove(qint64 id)

@@ -1,5 +1,7 @@
 #include "records/Drivers.h"
 
+#include "accounting/PartyUse.h"
+
 #include "core/ActivityLog.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
@@ -417,16 +419,7 @@ Status Drivers::edit(qint64 id, const DriverFields &input)
 
 Result<bool> Drivers::inUse(qint64 id)
 {
-    auto waybills = db::scalar(m_db, QStringLiteral("SELECT COUNT(*) FROM tbl_Barname_Group WHERE ID_Driver = ?"), {id});
-    if (!waybills)
-        return waybills.status();
-    if (waybills.value() > 0)
-        return true;
-    auto vouchers = db::scalar(m_db, QStringLiteral("SELECT COUNT(*) FROM tbl_Sanad WHERE No_THesab = ? AND ID_THesab = ?"),
-                               {kDriver, id});
-    if (!vouchers)
-        return vouchers.status();
-    return vouchers.value() > 0;
+    return accounting::partyInUse(m_db, QStringLiteral("ID_Driver"), kDriver, id);
 }
 
 Status Drivers::remove(qint64 id)

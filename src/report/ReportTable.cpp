@@ -57,20 +57,20 @@ double tableLineHeight(double fontPt)
 
 } // namespace
 
-TableTexts tableTexts(const RowsTable &spec, const QVariantList &rows)
+TableTexts tableTexts(const RowsTable &table, const QVariantList &rows)
 {
     TableTexts out;
     out.rows.reserve(rows.size());
     for (int r = 0; r < rows.size(); ++r) {
         const QVariantMap row = rows.at(r).toMap();
         QStringList cells;
-        cells.reserve(qsizetype(spec.columns.size()));
-        for (const ReportColumn &c : spec.columns)
+        cells.reserve(qsizetype(table.columns.size()));
+        for (const ReportColumn &c : table.columns)
             cells << cellText(row.value(c.field), c.format, r);
         out.rows << cells;
     }
-    if (spec.hasTotals()) {
-        for (const ReportColumn &c : spec.columns) {
+    if (table.hasTotals()) {
+        for (const ReportColumn &c : table.columns) {
             if (!c.sum) {
                 out.totals << QString();
                 continue;
@@ -81,7 +81,7 @@ TableTexts tableTexts(const RowsTable &spec, const QVariantList &rows)
     return out;
 }
 
-TableWriter::TableWriter(const RowsTable &spec, double fontPt) : m_spec(spec), m_columns(int(spec.columns.size()))
+TableWriter::TableWriter(const RowsTable &table, double fontPt) : m_spec(table), m_columns(int(table.columns.size()))
 {
     m_format.setWidth(percent(100));
     m_format.setCellSpacing(0);
@@ -92,15 +92,15 @@ TableWriter::TableWriter(const RowsTable &spec, double fontPt) : m_spec(spec), m
     m_format.setBorderCollapse(true);
     // Each page gets a table of its own; should one still run over, its header repeats.
     m_format.setHeaderRowCount(1);
-    m_format.setColumnWidthConstraints(columnWidths(spec.columns));
+    m_format.setColumnWidthConstraints(columnWidths(table.columns));
 
     m_bold.setFontWeight(QFont::Bold);
-    m_headCell.setBackground(spec.headBackground);
-    m_totalCell.setBackground(spec.headBackground);
-    if (spec.zebra.isValid())
-        m_zebraCell.setBackground(spec.zebra);
+    m_headCell.setBackground(table.headBackground);
+    m_totalCell.setBackground(table.headBackground);
+    if (table.zebra.isValid())
+        m_zebraCell.setBackground(table.zebra);
     const double lineHeight = tableLineHeight(fontPt);
-    for (const ReportColumn &c : spec.columns) {
+    for (const ReportColumn &c : table.columns) {
         QTextBlockFormat b;
         b.setAlignment(visualAlignment(c.align));
         b.setLineHeight(lineHeight, QTextBlockFormat::FixedHeight);

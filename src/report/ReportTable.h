@@ -18,18 +18,18 @@ struct TableTexts {
     QList<QStringList> rows;
     QStringList totals; // empty when no column is summed
 };
-TableTexts tableTexts(const RowsTable &spec, const QVariantList &rows);
+TableTexts tableTexts(const RowsTable &table, const QVariantList &rows);
 
 // The formats of a rows table and the writing of one page's part of it.
 class TableWriter {
 public:
-    TableWriter(const RowsTable &spec, double fontPt);
+    TableWriter(const RowsTable &table, double fontPt);
 
     // Writes the header row, rows [from, to) and, when asked, the totals row as one table at the
     // cursor.
     void write(QTextCursor &cursor, const TableTexts &texts, int from, int to, bool withTotals) const;
 
-    const RowsTable &spec() const { return m_spec; }
+    const RowsTable &table() const { return m_spec; }
 
 private:
     void put(QTextTable *table, int row, int logical, const QString &text, const QTextBlockFormat &block,

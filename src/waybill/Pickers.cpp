@@ -116,8 +116,8 @@ Result<PickerRows<LookupRow>> loadNamed(db::Database &db, const QString &table, 
 
 Result<PickerRows<LookupRow>> loadLookup(db::Database &db, LookupTable table)
 {
-    const LookupSpec spec = lookupSpec(table);
-    return loadNamed(db, spec.table, spec.searchColumn, spec.nameColumn);
+    const LookupSpec lookup = lookupSpec(table);
+    return loadNamed(db, lookup.table, lookup.searchColumn, lookup.nameColumn);
 }
 
 Result<PickerRows<LookupRow>> loadAccountsByName(db::Database &db)

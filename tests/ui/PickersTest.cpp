@@ -58,21 +58,21 @@ TEST_F(Pickers, SearchPickerHandsBackTheRowFoundFromTheMiddleOfItsName)
         {LookupTable::Accounts, "Full_Name", true},  {LookupTable::Drivers, "Full_Name", true},
     };
     for (const auto &c : cases) {
-        const waybill::LookupSpec spec = waybill::lookupSpec(c.table);
-        SCOPED_TRACE(spec.table.toStdString());
+        const waybill::LookupSpec lookup = waybill::lookupSpec(c.table);
+        SCOPED_TRACE(lookup.table.toStdString());
         const QString nameColumn = QString::fromUtf8(c.nameColumn);
         qint64 wanted = 0;
         int code = 0;
         for (const QString name : {QStringLiteral("شركت حمل يكتا"), QStringLiteral("باربري البرز"), QStringLiteral("يکتا")}) {
-            QVariantMap row{{nameColumn, name}, {spec.searchColumn, QString(QLatin1Char(' ') + name)}};
+            QVariantMap row{{nameColumn, name}, {lookup.searchColumn, QString(QLatin1Char(' ') + name)}};
             if (c.keyed)
                 row.insert(QStringLiteral("ID"), ++code);
-            const qint64 id = insert(db(), spec.table, row);
+            const qint64 id = insert(db(), lookup.table, row);
             if (!wanted)
                 wanted = id;
         }
         ui::frm_Search picker(c.table, t->session());
-        EXPECT_EQ(picker.grid()->model()->headerData(0, Qt::Horizontal).toString(), spec.caption.trimmed());
+        EXPECT_EQ(picker.grid()->model()->headerData(0, Qt::Horizontal).toString(), lookup.caption.trimmed());
         EXPECT_EQ(shownRows(picker), 3);
         // Typed on a Persian keyboard, stored with Arabic letters, found from the middle.
         picker.searchBox()->setText(QStringLiteral("حمل یک"));

@@ -17,13 +17,13 @@ namespace tavo::ui {
 namespace {
 
 // The boxes T1..T10 with their labels, by number.
-struct BoxSpec {
+struct BoxLayout {
     int number;
     const char16_t *label;
     bool digits;
 };
 
-constexpr BoxSpec kBoxes[] = {
+constexpr BoxLayout kBoxes[] = {
     {1, u": نام / شرکت", false}, {2, u": تلفن 1", true}, {3, u": تلفن 2", true},
     {4, u": فاکس", true},        {5, u": تلفن همراه", true}, {6, u": ايميل", false},
     {7, u": آدرس", false},       {8, u": توضيحات", false}, {9, u": کد شهر", true},
@@ -56,10 +56,10 @@ void TelContactForm::buildUi()
     if (auto groups = m_book.groups())
         m_group->addItems(groups.value());
 
-    for (const BoxSpec &spec : kBoxes) {
+    for (const BoxLayout &layout : kBoxes) {
         auto *box = new QLineEdit(this);
-        box->setObjectName(QStringLiteral("T%1").arg(spec.number));
-        if (spec.digits) {
+        box->setObjectName(QStringLiteral("T%1").arg(layout.number));
+        if (layout.digits) {
             widgets::digitsOnly(box);
             box->setLayoutDirection(Qt::LeftToRight);
             box->setAlignment(Qt::AlignRight | Qt::AlignVCenter | Qt::AlignAbsolute);

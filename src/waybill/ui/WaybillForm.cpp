@@ -82,13 +82,13 @@ void WaybillForm::buildUi(const QString &title)
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
     int i = 0;
-    for (const ListSpec &spec : kLists) {
+    for (const ListSpec &choice : kLists) {
         auto *list = new QComboBox(parties);
-        list->setObjectName(QString::fromLatin1(spec.name));
+        list->setObjectName(QString::fromLatin1(choice.name));
         list->setMinimumWidth(220);
         list->installEventFilter(this);
-        m_lists[std::size_t(spec.table)] = list;
-        grid->addWidget(waybillui::caption(QString::fromUtf16(spec.label), parties), i / 2, (i % 2) * 2);
+        m_lists[std::size_t(choice.table)] = list;
+        grid->addWidget(waybillui::caption(QString::fromUtf16(choice.label), parties), i / 2, (i % 2) * 2);
         grid->addWidget(list, i / 2, (i % 2) * 2 + 1);
         ++i;
     }
@@ -156,8 +156,8 @@ void WaybillForm::buildUi(const QString &title)
 
     // Focus order: the lists, T3, T4, the goods, T5.
     QWidget *previous = nullptr;
-    for (const ListSpec &spec : kLists) {
-        QWidget *w = m_lists[std::size_t(spec.table)];
+    for (const ListSpec &choice : kLists) {
+        QWidget *w = m_lists[std::size_t(choice.table)];
         if (previous)
             setTabOrder(previous, w);
         previous = w;
@@ -198,11 +198,11 @@ void WaybillForm::setUpKeys()
 
 void WaybillForm::loadLists()
 {
-    for (const ListSpec &spec : kLists) {
-        QComboBox *list = m_lists[std::size_t(spec.table)];
+    for (const ListSpec &choice : kLists) {
+        QComboBox *list = m_lists[std::size_t(choice.table)];
         list->clear();
         // A list that cannot be read stays empty.
-        auto rows = waybill::loadLookup(m_session.db(), spec.table);
+        auto rows = waybill::loadLookup(m_session.db(), choice.table);
         if (rows)
             for (const waybill::LookupRow &r : rows->all())
                 list->addItem(r.name, r.id);
@@ -372,9 +372,9 @@ bool WaybillForm::eventFilter(QObject *watched, QEvent *event)
     if (auto *list = qobject_cast<QComboBox *>(watched)) {
         if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier) {
             if (press)
-                for (const ListSpec &spec : kLists)
-                    if (m_lists[std::size_t(spec.table)] == list)
-                        searchList(spec.table);
+                for (const ListSpec &choice : kLists)
+                    if (m_lists[std::size_t(choice.table)] == list)
+                        searchList(choice.table);
             return true;
         }
         if (key->key() == Qt::Key_Escape) {

@@ -24,19 +24,19 @@ namespace tavo::ui {
 
 namespace {
 
-struct BoxSpec {
+struct BoxLayout {
     int n;
     const char16_t *label;
 };
 
-const BoxSpec kCharges[] = {
+const BoxLayout kCharges[] = {
     {1, u": کرايه حمل"},  {2, u": ارزش کالا"},      {3, u": مبلغ بيمه"},       {4, u": مبلغ دارايي"},
     {5, u": هزينه پيک"},  {6, u": مبلغ بارگيري"},   {7, u": هزينه هاي جانبي"}, {8, u": کميسيون دريافتي"},
 };
-const BoxSpec kShares[] = {
+const BoxLayout kShares[] = {
     {9, u": درصد گاراژ"}, {10, u": درصد پايانه"}, {11, u": درصد راننده"}, {12, u": جمع کل"},
 };
-const BoxSpec kPayments[] = {
+const BoxLayout kPayments[] = {
     {13, u": نقد"}, {14, u": چک"}, {15, u": نسـيه"}, {16, u": تخفيف"},
 };
 
@@ -75,22 +75,22 @@ void frm_Check_Barname::buildUi()
     setLayoutDirection(Qt::RightToLeft);
     setModal(true);
 
-    auto makeColumn = [this](const QString &title, const auto &specs, bool computed) {
+    auto makeColumn = [this](const QString &title, const auto &layouts, bool computed) {
         auto *group = new QGroupBox(title, this);
         auto *grid = new QGridLayout(group);
         grid->setVerticalSpacing(7);
-        for (const BoxSpec &spec : specs) {
+        for (const BoxLayout &item : layouts) {
             auto *box = new widgets::MoneyEdit(group);
-            box->setObjectName(QStringLiteral("T%1").arg(spec.n));
+            box->setObjectName(QStringLiteral("T%1").arg(item.n));
             box->setMinimumWidth(150);
             if (computed) {
                 box->setReadOnly(true);
                 box->setFocusPolicy(Qt::NoFocus);
                 box->setStyleSheet(QStringLiteral("background: #eef2f6;"));
             }
-            m_boxes[std::size_t(spec.n)] = box;
-            waybillui::addRow(grid, QString::fromUtf16(spec.label), box, group);
-            const int n = spec.n;
+            m_boxes[std::size_t(item.n)] = box;
+            waybillui::addRow(grid, QString::fromUtf16(item.label), box, group);
+            const int n = item.n;
             connect(box, &widgets::MoneyEdit::valueChanged, this, [this, n](Money v) { typed(n, v); });
         }
         return std::pair{group, grid};
