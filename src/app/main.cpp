@@ -27,7 +27,8 @@ QString readSecretLine(const QString &prompt)
         quiet.c_lflag &= ~tcflag_t(ECHO);
         tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
     }
-    QTextStream in(stdin);
+    // One stream for every line: a stream reads ahead, so a second one would miss piped lines.
+    static QTextStream in(stdin);
     const QString line = in.readLine();
     if (tty) {
         tcsetattr(STDIN_FILENO, TCSANOW, &old);
@@ -101,7 +102,7 @@ int main(int argc, char **argv)
                       QStringLiteral("The administrator's password was set."));
     }
 
-    QGuiApplication::setApplicationDisplayName(tavo::core::Session::programTitle());
+    // No display name: the window manager would append it to every screen's own caption.
     tavo::widgets::applyAppStyle(static_cast<QApplication &>(app));
     tavo::widgets::QtPrompter prompter;
     tavo::ui::AppController controller(folder, prompter);

@@ -104,8 +104,12 @@ Result<PickerRows<LookupRow>> loadNamed(db::Database &db, const QString &table, 
     if (!q.exec())
         return Status::failure(readFailure(), q.status().detail());
     QList<LookupRow> rows;
-    while (q.next())
-        rows.append({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString().trimmed()});
+    while (q.next()) {
+        const QString name = q.value(2).toString().trimmed();
+        const QString shown = q.value(1).toString();
+        // A row written by another tool may lack the display copy; its name stands in.
+        rows.append({q.value(0).toLongLong(), shown.trimmed().isEmpty() ? name : shown, name});
+    }
     PickerRows<LookupRow> out;
     out.setKeys(shownColumn == nameColumn ? &lookupName : &lookupShown);
     out.reset(std::move(rows));

@@ -15,6 +15,7 @@ namespace tavo::widgets {
 
 namespace {
 
+// Enter in a box moves to the next field; Enter on a button presses it.
 class EnterMovesFocus : public QObject {
 public:
     using QObject::QObject;
@@ -32,6 +33,13 @@ protected:
         auto *widget = qobject_cast<QWidget *>(watched);
         if (!widget)
             return false;
+        // Buttons are not auto-default (Enter in a box must not press one), so a focused button
+        // is pressed here, as the keyboard user expects.
+        if (auto *button = qobject_cast<QPushButton *>(widget)) {
+            if (button->isEnabled())
+                button->click();
+            return true;
+        }
         // An open drop-down list takes Enter itself.
         if (auto *combo = qobject_cast<QComboBox *>(widget); combo && combo->view() && combo->view()->isVisible())
             return false;
@@ -62,6 +70,7 @@ void setUpFormKeys(QWidget *form, QAbstractButton *confirm, QAbstractButton *can
         // Enter in a box must not press the form's default button.
         b->setAutoDefault(false);
         b->setDefault(false);
+        b->installEventFilter(filter);
     }
     if (confirm) {
         auto *f2 = new QShortcut(QKeySequence(Qt::Key_F2), form);

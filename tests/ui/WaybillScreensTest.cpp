@@ -37,6 +37,19 @@ void typeInto(QWidget *w, const QString &text)
         QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
 }
 
+// Types keys where the focus is, as a keyboard does: the first key of a grid cell opens its
+// editor, which takes the rest; "\r" is Enter, after which the editor stores its text.
+void typeAtFocus(const QString &keys)
+{
+    for (const QChar ch : keys) {
+        if (ch == u'\r')
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        else
+            QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
+        QCoreApplication::processEvents();
+    }
+}
+
 // Types an amount into a money box as a user does (select all, then digits).
 void typeAmount(widgets::MoneyEdit *box, const QString &digits)
 {
@@ -158,8 +171,17 @@ TEST_F(WaybillScreens, AWaybillFromEntryThroughSettlementToItsPrintedCopies)
     ASSERT_EQ(goods->rowCount(), 1);
     EXPECT_TRUE(goods->flags(goods->index(0, ui::GoodsLineModel::Count)) & Qt::ItemIsEditable);
     EXPECT_FALSE(goods->flags(goods->index(0, ui::GoodsLineModel::Name)) & Qt::ItemIsEditable);
-    ASSERT_TRUE(goods->setData(goods->index(0, ui::GoodsLineModel::Count), QStringLiteral("12"), Qt::EditRole));
-    ASSERT_TRUE(goods->setData(goods->index(0, ui::GoodsLineModel::Weight), QStringLiteral("3.5"), Qt::EditRole));
+    // The keyboard: the new line's count is typed, Enter goes on to its weight, Enter after the
+    // weight goes to cmd_Add.
+    auto *grid = find<QTableView>(form.get(), "DataGrid");
+    ASSERT_EQ(grid->currentIndex(), goods->index(0, ui::GoodsLineModel::Count));
+    grid->setFocus();
+    typeAtFocus(QStringLiteral("12\r"));
+    EXPECT_EQ(grid->currentIndex(), goods->index(0, ui::GoodsLineModel::Weight));
+    typeAtFocus(QStringLiteral("3.5\r"));
+    EXPECT_TRUE(find<QPushButton>(form.get(), "cmd_Add")->hasFocus());
+    EXPECT_EQ(goods->data(goods->index(0, ui::GoodsLineModel::Count), Qt::EditRole).toString(), QStringLiteral("12"));
+    EXPECT_EQ(goods->data(goods->index(0, ui::GoodsLineModel::Weight), Qt::EditRole).toString(), QStringLiteral("3.5"));
 
     // The settlement: Confirm stays disabled until the split matches the total exactly.
     bool settledOnScreen = false;
@@ -169,6 +191,7 @@ TEST_F(WaybillScreens, AWaybillFromEntryThroughSettlementToItsPrintedCopies)
         s.show();
         QApplication::setActiveWindow(&s);
         EXPECT_FALSE(s.isEditMode());
+        EXPECT_TRUE(find<QLabel>(&s, "lblWaybill")->text().startsWith(QStringLiteral("بارنامه شماره 1001")));
         EXPECT_EQ(s.box(4)->value(), Money::fromRials(15'000)) << "the asset amount of the settings";
         auto *ok = find<QPushButton>(&s, "cmd_Save");
         typeAmount(s.box(1), QStringLiteral("1000000"));

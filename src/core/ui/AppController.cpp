@@ -4,6 +4,7 @@
 #include "core/ui/frm_Login.h"
 #include "core/ui/frm_Main.h"
 #include "core/ui/frm_Splash.h"
+#include "waybill/Waybills.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -82,7 +83,14 @@ void AppController::showMain(qint64 userId)
     // The lock closes the main window (without the exit screen) and brings the login back; the
     // next main window skips the start-up reminders.
     connect(main, &frm_Main::lockRequested, this, &AppController::showLogin);
-    connect(main, &frm_Main::exitRequested, this, [this] { Q_EMIT quitRequested(0); });
+    connect(main, &frm_Main::exitRequested, this, [this] {
+        // Waybills left unfinished by an interrupted entry go on the way out. On a shared server
+        // another seat may be entering one right now, so only a single seat clears them.
+        // A failure leaves the rows for the next exit; nothing is lost by it.
+        if (!m_session->networkMode)
+            (void)waybill::Waybills::removeUnfinished(m_session->db());
+        Q_EMIT quitRequested(0);
+    });
     main->showMaximized();
     // The closed-year message and the reminders come once the window is on the screen.
     QTimer::singleShot(0, main, [main] { main->startUp(); });

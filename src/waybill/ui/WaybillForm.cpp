@@ -176,11 +176,11 @@ void WaybillForm::buildUi(const QString &title)
     connect(m_cancel, &QPushButton::clicked, this, &WaybillForm::reject);
     connect(m_number, &QLineEdit::textChanged, this, &WaybillForm::updateSave);
     connect(m_goods, &GoodsLineModel::lineEdited, this, [this] { goodsChanged(); });
-    // Enter in a count or weight cell stores it and moves on to cmd_Add.
+    // Enter in a count or weight cell stores it and moves on (see enterInGrid).
     connect(m_grid->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
             [this](QWidget *, QAbstractItemDelegate::EndEditHint hint) {
                 if (hint == QAbstractItemDelegate::SubmitModelCache)
-                    m_add->setFocus();
+                    enterInGrid();
             });
     connect(m_goods, &GoodsLineModel::failed, this, [this](const QString &message) { waybillui::showError(m_prompter, message); });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { onFocusChanged(now); });
@@ -396,11 +396,24 @@ bool WaybillForm::eventFilter(QObject *watched, QEvent *event)
         }
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
             && !editingCell()) {
-            m_add->setFocus();
+            enterInGrid();
             return true;
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void WaybillForm::enterInGrid()
+{
+    // The count is followed by the weight of the same line, so a line is typed without the
+    // mouse; after the weight the focus goes to cmd_Add for the next line.
+    const QModelIndex current = m_grid->currentIndex();
+    if (current.isValid() && current.column() == GoodsLineModel::Count) {
+        m_grid->setCurrentIndex(m_goods->index(current.row(), GoodsLineModel::Weight));
+        m_grid->setFocus();
+        return;
+    }
+    m_add->setFocus();
 }
 
 void WaybillForm::keyPressEvent(QKeyEvent *event)

@@ -4,8 +4,9 @@
 // T3, the date T4, the goods grid, the description T5, the hint line and the buttons cmd_Add
 // (F6), cmd_Del (Del in the grid), cmd_Save (F2) and cmd_Cancel (Esc).
 //
-// Keys: Enter moves to the next field; Space on a list opens the search picker; the first Esc on
-// a list only arms the Esc guard, the next one cancels; Esc elsewhere cancels.
+// Keys: Enter moves to the next field (in the grid: count, then weight, then cmd_Add); Space on
+// a list opens the search picker; the first Esc on a list only arms the Esc guard, the next one
+// cancels; Esc elsewhere cancels.
 #include "core/Prompter.h"
 #include "core/Session.h"
 #include "waybill/Pickers.h"
@@ -102,6 +103,7 @@ private:
     void setUpKeys();
     void updateSave();
     bool editingCell() const;
+    void enterInGrid();
     void searchList(waybill::LookupTable table);
     void showHint(bool shown);
     void onFocusChanged(QWidget *now);

@@ -58,6 +58,17 @@ QLabel *hiddenLabel(const QString &name, QWidget *parent)
     return label;
 }
 
+QString heading(const waybill::Waybill &w, std::optional<qint64> voucherNo)
+{
+    QStringList parts{QStringLiteral("بارنامه شماره %1").arg(w.number),
+                      QStringLiteral("طرف حساب : %1").arg(w.customer.trimmed()),
+                      QStringLiteral("%1 به %2").arg(w.origin.trimmed(), w.destination.trimmed()),
+                      QStringLiteral("راننده : %1").arg(w.driver.trimmed())};
+    if (voucherNo)
+        parts << QStringLiteral("سند شماره %1").arg(*voucherNo);
+    return parts.join(QStringLiteral("   |   "));
+}
+
 } // namespace
 
 frm_Check_Barname::frm_Check_Barname(core::Session &session, core::Prompter &prompter, qint64 waybillId, QWidget *parent)
@@ -110,7 +121,6 @@ void frm_Check_Barname::buildUi()
 
     m_sum = amountLabel(QStringLiteral("J_Adad"), payments);
     m_remaining = amountLabel(QStringLiteral("LBagimande"), payments);
-    m_remaining->setStyleSheet(QStringLiteral("font-weight: bold; color: #a02020;"));
     waybillui::addRow(paymentsGrid, QStringLiteral(": جمـــع"), m_sum, payments);
     waybillui::addRow(paymentsGrid, QStringLiteral(": باقيمانده"), m_remaining, payments);
     m_words = new QLabel(QStringLiteral("صفر ريال"), payments);
@@ -151,8 +161,14 @@ void frm_Check_Barname::buildUi()
     bottom->addWidget(m_driverCopy);
     bottom->addWidget(m_archiveCopy);
 
+    // Which waybill is being settled, so the clerk prices the right one.
+    m_heading = new QLabel(this);
+    m_heading->setObjectName(QStringLiteral("lblWaybill"));
+    m_heading->setStyleSheet(QStringLiteral("font-weight: bold; color: #1f4f8a; padding: 2px 4px;"));
+
     auto *layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addWidget(m_heading);
     layout->addLayout(columns);
     layout->addLayout(descriptionRow);
     layout->addWidget(waybillui::hintLine(spaceHint(), this));
@@ -197,6 +213,7 @@ void frm_Check_Barname::load(qint64 waybillId)
         m_archiveCopy->setChecked(m_rates.office.printArchiveCopy);
     }
     m_editMode = stored->voucherNo.has_value();
+    m_heading->setText(heading(w.value(), stored->voucherNo));
     m_date->setDate(stored->voucherDate);
     if (m_editMode) {
         const waybill::SettlementFigures &f = stored->figures;
@@ -260,6 +277,8 @@ void frm_Check_Barname::updateSums()
     m_sumRaw->setText(QString::number(sum.raw()));
     m_words->setText(modHorof::amountInWordsWithUnit(sum.toDouble(), m_session.currencyWord));
     m_remaining->setText(remaining.format());
+    m_remaining->setStyleSheet(remaining == Money() ? QStringLiteral("font-weight: bold; color: #1e7a34;")
+                                                    : QStringLiteral("font-weight: bold; color: #a02020;"));
     m_remainingRaw->setText(QString::number(remaining.raw()));
     m_save->setEnabled(waybill::SettlementCalc::canConfirm(m_figures));
 }

@@ -82,6 +82,7 @@ private:
 
     widgets::JalaliDateEdit *m_date;   // T18
     QLineEdit *m_description;          // T17
+    QLabel *m_heading;                 // the waybill's number, customer, route and driver
     QLabel *m_sum;                     // J_Adad
     QLabel *m_words;                   // J_Hrof
     QLabel *m_remaining;               // LBagimande
