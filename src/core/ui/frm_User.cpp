@@ -2,6 +2,7 @@
 
 #include "core/ui/UserForms.h"
 #include "core/ui/frm_Permissions.h"
+#include "widgets/GridRows.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -150,7 +151,7 @@ void frm_User::reload()
         m_prompter.error(list.message());
     m_model->setUsers(list ? list.value() : QList<core::UserSummary>());
     if (!selectUser(m_lastWorkedOn) && m_model->rowCount() > 0)
-        m_grid->selectRow(0);
+        widgets::selectGridRow(m_grid, 0);
     updateButtons();
 }
 
@@ -166,7 +167,7 @@ bool frm_User::selectUser(qint64 id)
     const int row = m_model->rowOf(id);
     if (row < 0)
         return false;
-    m_grid->selectRow(row);
+    widgets::selectGridRow(m_grid, row);
     m_grid->setCurrentIndex(m_model->index(row, 1));
     return true;
 }
