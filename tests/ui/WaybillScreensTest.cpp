@@ -365,6 +365,7 @@ TEST_F(WaybillScreens, SelectionScreensFindOrSayNotFound)
     ASSERT_EQ(printed.size(), 1);
     EXPECT_EQ(printed[0].name, QStringLiteral("Barname"));
     EXPECT_EQ(printed[0].fields.value(QStringLiteral("ID_Barname")).toString(), QStringLiteral("1205"));
+    EXPECT_EQ(find<QLabel>(&reprint, "lblFound")->text(), QStringLiteral("1205")) << "not settled: no voucher named";
 
     ui::frm_Daftar_Barname daftar(t->session(), t->prompter());
     daftar.setReportShower([&](const report::ReportRequest &r) { printed << r; });

@@ -5,6 +5,7 @@
 #include "waybill/ui/frm_Barname_Add.h"
 #include "widgets/FormKeys.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -92,21 +93,31 @@ frm_Barname_Select::frm_Barname_Select(core::Session &session, core::Prompter &p
                           prompter, parent)
 {
     m_show = waybillui::previewWindow(session, prompter, this);
-    auto *figures = new QWidget(this);
-    auto *row = new QHBoxLayout(figures);
-    row->setContentsMargins(0, 0, 0, 0);
-    m_amount = new QLabel(figures);
+    // What was found, shown once a waybill has been chosen: its total, in words, and the
+    // customer's balance as debtor or creditor.
+    m_figures = new QWidget(this);
+    auto *grid = new QGridLayout(m_figures);
+    grid->setContentsMargins(0, 4, 0, 4);
+    m_found = new QLabel(m_figures);
+    m_found->setObjectName(QStringLiteral("lblFound"));
+    m_amount = new QLabel(m_figures);
     m_amount->setObjectName(QStringLiteral("J_Adad"));
-    m_words = new QLabel(figures);
+    m_words = new QLabel(m_figures);
     m_words->setObjectName(QStringLiteral("J_Hrof"));
-    m_debtor = new QLabel(figures);
+    m_words->setWordWrap(true);
+    m_debtor = new QLabel(m_figures);
     m_debtor->setObjectName(QStringLiteral("lblBed"));
-    m_creditor = new QLabel(figures);
+    m_creditor = new QLabel(m_figures);
     m_creditor->setObjectName(QStringLiteral("lblBes"));
-    for (QLabel *l : {m_amount, m_words, m_debtor, m_creditor})
-        row->addWidget(l);
-    row->addStretch();
-    addBelow(figures);
+    waybillui::addRow(grid, QStringLiteral(": بارنامه"), m_found, m_figures);
+    waybillui::addRow(grid, QStringLiteral(": جمع کل"), m_amount, m_figures);
+    waybillui::addRow(grid, QStringLiteral(": به حروف"), m_words, m_figures);
+    waybillui::addRow(grid, QStringLiteral(": مانده بدهکار"), m_debtor, m_figures);
+    waybillui::addRow(grid, QStringLiteral(": مانده بستانکار"), m_creditor, m_figures);
+    for (QLabel *l : {m_found, m_amount, m_debtor, m_creditor})
+        l->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    m_figures->hide();
+    addBelow(m_figures);
 }
 
 void frm_Barname_Select::choose()
@@ -123,13 +134,31 @@ void frm_Barname_Select::choose()
         return;
     }
     const QVariantMap &f = request->fields;
+    const QString voucher = f.value(QStringLiteral("Sanad_ID")).toString();
+    m_found->setText(f.value(QStringLiteral("ID_Barname")).toString()
+                     + (voucher.isEmpty() ? QString() : QStringLiteral("  (سند %1)").arg(voucher)));
     m_amount->setText(f.value(QStringLiteral("Jame_Kol")).value<Money>().format());
     m_words->setText(f.value(QStringLiteral("Mablag-Factor")).toString());
     const bool creditor = f.value(QStringLiteral("No_Mande")).toString() == QStringLiteral("بستانکاري");
     const QString balance = f.value(QStringLiteral("Mablag_Mande")).value<Money>().format();
     m_debtor->setText(creditor ? QString() : balance);
     m_creditor->setText(creditor ? balance : QString());
+    showBalanceRow(m_debtor, !creditor);
+    showBalanceRow(m_creditor, creditor);
+    m_figures->show();
     m_show(request.value());
+}
+
+void frm_Barname_Select::showBalanceRow(QLabel *value, bool shown)
+{
+    // The row's caption is the label the grid put beside the value.
+    auto *grid = static_cast<QGridLayout *>(m_figures->layout());
+    const int at = grid->indexOf(value);
+    int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+    grid->getItemPosition(at, &row, &column, &rowSpan, &columnSpan);
+    for (int c = 0; c < grid->columnCount(); ++c)
+        if (QLayoutItem *item = grid->itemAtPosition(row, c); item && item->widget())
+            item->widget()->setVisible(shown);
 }
 
 } // namespace tavo::ui

@@ -67,7 +67,11 @@ public Q_SLOTS:
     void choose() override;
 
 private:
+    void showBalanceRow(QLabel *value, bool shown);
+
     waybillui::ShowReport m_show;
+    QWidget *m_figures;
+    QLabel *m_found;      // the waybill's number and voucher
     QLabel *m_amount;     // J_Adad
     QLabel *m_words;      // J_Hrof
     QLabel *m_debtor;     // lblBed
