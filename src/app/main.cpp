@@ -8,7 +8,10 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QTextStream>
+#include <QTranslator>
 #include <cstdio>
 #include <memory>
 #include <termios.h>
@@ -103,6 +106,11 @@ int main(int argc, char **argv)
     }
 
     // No display name: the window manager would append it to every screen's own caption.
+    // Qt's own dialogs (file chooser, print dialog) in Persian where the translation is installed.
+    QTranslator qtTranslation;
+    if (qtTranslation.load(QLocale(QLocale::Persian, QLocale::Iran), QStringLiteral("qtbase"), QStringLiteral("_"),
+                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qtTranslation);
     tavo::widgets::applyAppStyle(static_cast<QApplication &>(app));
     tavo::widgets::QtPrompter prompter;
     tavo::ui::AppController controller(folder, prompter);

@@ -264,7 +264,9 @@ void ReportPreview::savePdf()
 {
     QString name = m_doc->title().isEmpty() ? QStringLiteral("report") : m_doc->title();
     name.replace(QRegularExpression(QStringLiteral("[/\\\\:*?\"<>|]")), QStringLiteral("-"));
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QDir(folder).exists())
+        folder = QDir::homePath();   // not the program's working folder
     QString path = QFileDialog::getSaveFileName(this, QStringLiteral("ذخيره گزارش به صورت PDF"),
                                                 QDir(folder).filePath(name + QStringLiteral(".pdf")),
                                                 QStringLiteral("PDF (*.pdf)"));
