@@ -1,10 +1,8 @@
 #include "records/Drivers.h"
 
-#include "accounting/PartyUse.h"
+#include "accounting/PartyBook.h"
 
-#include "core/ActivityLog.h"
 #include "db/Query.h"
-#include "db/Transaction.h"
 #include "util/JalaliDate.h"
 #include "util/TextFold.h"
 
@@ -17,16 +15,39 @@ namespace tavo::records {
 
 namespace {
 
-const QString kDriver = QStringLiteral("Driver");
-
 const QString kSelect = QStringLiteral(
     "SELECT ID, V_ID, Full_Name, T_Tavalod, Sh_Shenasname, I_Code, Mobile, Address, Car_Id, Car_Name, Pelak, "
     "Iran, Cart_Hoshmand, ID_Gavahiname, M_S_Gavahiname, T_Bime_Badane, T_Bime_Sales, Driver_Darsad, Pic, "
     "Sabt_Dasti FROM tbl_Driver");
 
+const accounting::PartyRegister &driverRegister()
+{
+    static const accounting::PartyRegister reg{
+        .table = QStringLiteral("tbl_Driver"),
+        .kind = QStringLiteral("Driver"),
+        .waybillIdColumn = QStringLiteral("ID_Driver"),
+        .waybillNameColumn = QStringLiteral("N_Driver"),
+        .sortColumn = QStringLiteral("Driver_Sort"),
+        .rowStep = QStringLiteral("driver"),
+        .resyncKeysOnAdd = false,
+        .readFailure = QStringLiteral("خواندن اطلاعات رانندگان انجام نشد."),
+        .notFound = Drivers::notFoundMessage(),
+        .inUseRefusal = Drivers::inUseRefusal(),
+        .addedLog = QStringLiteral(" ايجاد راننده جديد - نام راننده ["),
+        .editedLog = QStringLiteral(" اصلاح مشخصات راننده ["),
+        .deletedLog = QStringLiteral(" حذف اطلاعات راننده ["),
+    };
+    return reg;
+}
+
 QString readFailure()
 {
-    return QStringLiteral("خواندن اطلاعات رانندگان انجام نشد.");
+    return driverRegister().readFailure;
+}
+
+accounting::PartyBook book(db::Database &db, qint64 userId, const Drivers::StepHook &step)
+{
+    return accounting::PartyBook(db, userId, driverRegister(), step);
 }
 
 QString percentText(double value)
@@ -61,41 +82,27 @@ Driver readDriver(db::Query &q)
     return d;
 }
 
+// The fields that the search options and the sort choices look at, in the order of their enums;
+// no field (the search by code) means the code as the list shows it.
+using DriverText = QString DriverFields::*;
+
+constexpr DriverText kSearchedFields[] = {nullptr, &DriverFields::fullName, &DriverFields::nationalCode,
+                                          &DriverFields::mobile, &DriverFields::carName, &DriverFields::plate};
+constexpr DriverText kSortedFields[] = {nullptr, nullptr, &DriverFields::fullName, &DriverFields::nationalCode,
+                                        &DriverFields::mobile, &DriverFields::carName};
+
 QString searchedText(const Driver &d, DriverSearchField field)
 {
-    switch (field) {
-    case DriverSearchField::Code:
-        return d.codeView();
-    case DriverSearchField::NationalCode:
-        return d.fields.nationalCode;
-    case DriverSearchField::Mobile:
-        return d.fields.mobile;
-    case DriverSearchField::Vehicle:
-        return d.fields.carName;
-    case DriverSearchField::Plate:
-        return d.fields.plate;
-    case DriverSearchField::Name:
-        break;
-    }
-    return d.fields.fullName;
+    const auto i = std::size_t(field);
+    if (i >= std::size(kSearchedFields))
+        return d.fields.fullName;
+    return kSearchedFields[i] ? d.fields.*kSearchedFields[i] : d.codeView();
 }
 
 QString sortedText(const Driver &d, DriverSort sort)
 {
-    switch (sort) {
-    case DriverSort::Name:
-        return d.fields.fullName;
-    case DriverSort::NationalCode:
-        return d.fields.nationalCode;
-    case DriverSort::Mobile:
-        return d.fields.mobile;
-    case DriverSort::Vehicle:
-        return d.fields.carName;
-    case DriverSort::None:
-    case DriverSort::Code:
-        break;
-    }
-    return {};
+    const auto i = std::size_t(sort);
+    return i < std::size(kSortedFields) && kSortedFields[i] ? d.fields.*kSortedFields[i] : QString();
 }
 
 QString digits(const QString &s)
@@ -140,9 +147,7 @@ QString arrangePlate(const QString &typed)
 
 QString driverDisplayCode(qint64 id)
 {
-    if (id < 0 || id > 9999)
-        return {};
-    return textfold::zeroFilledCode(id, 4);
+    return accounting::partyDisplayCode(id);
 }
 
 void sortDrivers(QList<Driver> &drivers, DriverSort sort)
@@ -222,11 +227,6 @@ Status Drivers::validate(const DriverFields &input)
     return Status::success();
 }
 
-Status Drivers::step(const QString &name)
-{
-    return m_stepHook ? m_stepHook(name) : Status::success();
-}
-
 QVariantMap Drivers::columnsOf(const DriverFields &f)
 {
     // A date box left blank shows "    /  /  ": nothing is stored for it.
@@ -262,10 +262,7 @@ QVariantMap Drivers::columnsOf(const DriverFields &f)
 
 Result<qint64> Drivers::nextCode()
 {
-    auto highest = db::scalar(m_db, QStringLiteral("SELECT COALESCE(MAX(ID), 0) FROM tbl_Driver"));
-    if (!highest)
-        return highest.status();
-    return highest.value() + 1;
+    return book(m_db, m_userId, m_stepHook).nextCode();
 }
 
 Result<Driver> Drivers::load(qint64 id)
@@ -297,17 +294,7 @@ Result<QList<Driver>> Drivers::list(DriverSearchField field, const QString &text
 
 Result<std::optional<QString>> Drivers::namesake(const QString &name, qint64 exceptId)
 {
-    const QString needle = textfold::foldForSearch(name.trimmed());
-    db::Query q(m_db, QStringLiteral("SELECT Full_Name FROM tbl_Driver WHERE ID <> ? ORDER BY ID"));
-    q.bind(exceptId);
-    if (!q.exec())
-        return Status::failure(readFailure(), q.status().detail());
-    while (q.next()) {
-        const QString candidate = q.value(0).toString();
-        if (textfold::foldForSearch(candidate).contains(needle))
-            return std::optional<QString>(candidate);
-    }
-    return std::optional<QString>();
+    return book(m_db, m_userId, m_stepHook).similarName(name, exceptId);
 }
 
 Result<std::optional<VehicleType>> Drivers::vehicleType(const QString &code)
@@ -330,58 +317,7 @@ Result<qint64> Drivers::add(const DriverFields &input)
     if (Status s = validate(input); !s)
         return s;
     const DriverFields f = input.trimmed();
-
-    db::Transaction tx(m_db);
-    if (!tx.active())
-        return tx.status();
-    auto code = nextCode();
-    if (!code)
-        return code.status();
-    QVariantMap columns = columnsOf(f);
-    columns.insert(QStringLiteral("ID"), code.value());
-    columns.insert(QStringLiteral("V_ID"), driverDisplayCode(code.value()));
-    if (auto id = db::insertRow(m_db, QStringLiteral("tbl_Driver"), columns); !id)
-        return id.status();
-    if (Status s = step(QStringLiteral("driver")); !s)
-        return s;
-    if (Status s = core::logAction(m_db, m_userId, QStringLiteral(" ايجاد راننده جديد - نام راننده [") + f.fullName
-                                                       + QStringLiteral("]"));
-        !s)
-        return s;
-    if (Status s = step(QStringLiteral("log")); !s)
-        return s;
-    if (Status s = tx.commit(); !s)
-        return s;
-    return code.value();
-}
-
-Status Drivers::carryRename(qint64 id, const QString &oldName, const QString &newName, bool manual)
-{
-    // The ledger's journal lines mention the name inside their text; vouchers and waybills keep it whole.
-    if (!oldName.isEmpty()) {
-        db::Query ledger(m_db, QStringLiteral("UPDATE tbl_Moein SET Rozname_Des = REPLACE(Rozname_Des, ?, ?) "
-                                              "WHERE No_THesab = ? AND ID_THesab = ?"));
-        ledger.bind(oldName).bind(newName).bind(kDriver).bind(id);
-        if (!ledger.exec())
-            return ledger.status();
-    }
-    if (Status s = step(QStringLiteral("tbl_Moein")); !s)
-        return s;
-
-    db::Query vouchers(m_db, QStringLiteral("UPDATE tbl_Sanad SET N_THesab = ? WHERE No_THesab = ? AND ID_THesab = ?"));
-    vouchers.bind(newName).bind(kDriver).bind(id);
-    if (!vouchers.exec())
-        return vouchers.status();
-    if (Status s = step(QStringLiteral("tbl_Sanad")); !s)
-        return s;
-
-    if (manual)
-        return Status::success();
-    db::Query waybills(m_db, QStringLiteral("UPDATE tbl_Barname_Group SET N_Driver = ? WHERE ID_Driver = ?"));
-    waybills.bind(newName).bind(id);
-    if (!waybills.exec())
-        return waybills.status();
-    return step(QStringLiteral("tbl_Barname_Group"));
+    return book(m_db, m_userId, m_stepHook).add(columnsOf(f), f.fullName);
 }
 
 Status Drivers::edit(qint64 id, const DriverFields &input)
@@ -389,63 +325,20 @@ Status Drivers::edit(qint64 id, const DriverFields &input)
     if (Status s = validate(input); !s)
         return s;
     const DriverFields f = input.trimmed();
-
-    db::Transaction tx(m_db);
-    if (!tx.active())
-        return tx.status();
-    auto stored = load(id);
-    if (!stored)
-        return stored.status();
-    const QString oldName = stored->fields.fullName.trimmed();
-
     QVariantMap columns = columnsOf(f);
     columns.insert(QStringLiteral("V_ID"), driverDisplayCode(id));
-    if (Status s = db::updateRow(m_db, QStringLiteral("tbl_Driver"), id, columns); !s)
-        return s;
-    if (Status s = step(QStringLiteral("driver")); !s)
-        return s;
-    if (Status s = core::logAction(m_db, m_userId, QStringLiteral(" اصلاح مشخصات راننده [") + f.fullName
-                                                       + QStringLiteral("]"));
-        !s)
-        return s;
-    if (Status s = step(QStringLiteral("log")); !s)
-        return s;
-    if (oldName != f.fullName) {
-        if (Status s = carryRename(id, oldName, f.fullName, f.manual); !s)
-            return s;
-    }
-    return tx.commit();
+    // A driver kept by hand leaves the name typed on the waybills as it is.
+    return book(m_db, m_userId, m_stepHook).edit(id, columns, f.fullName, !f.manual);
 }
 
 Result<bool> Drivers::inUse(qint64 id)
 {
-    return accounting::partyInUse(m_db, QStringLiteral("ID_Driver"), kDriver, id);
+    return book(m_db, m_userId, m_stepHook).inUse(id);
 }
 
 Status Drivers::remove(qint64 id)
 {
-    db::Transaction tx(m_db);
-    if (!tx.active())
-        return tx.status();
-    auto stored = load(id);
-    if (!stored)
-        return stored.status();
-    auto used = inUse(id);
-    if (!used)
-        return used.status();
-    if (used.value())
-        return Status::failure(inUseRefusal());
-    if (Status s = core::logAction(m_db, m_userId, QStringLiteral(" حذف اطلاعات راننده [")
-                                                       + stored->fields.fullName.trimmed() + QStringLiteral("]"));
-        !s)
-        return s;
-    if (Status s = step(QStringLiteral("log")); !s)
-        return s;
-    if (Status s = db::deleteRow(m_db, QStringLiteral("tbl_Driver"), id); !s)
-        return s;
-    if (Status s = step(QStringLiteral("driver")); !s)
-        return s;
-    return tx.commit();
+    return book(m_db, m_userId, m_stepHook).remove(id);
 }
 
 Status Drivers::copyToTelBook(qint64 id)
@@ -464,20 +357,15 @@ Status Drivers::copyToTelBook(qint64 id)
 
 Result<DriverSort> Drivers::sortChoice()
 {
-    auto v = db::scalar(m_db, QStringLiteral("SELECT Driver_Sort FROM tbl_Setting ORDER BY ID LIMIT 1"));
-    if (!v)
-        return v.status();
-    const qint64 i = v.value();
-    return i >= 0 && i <= 5 ? DriverSort(i) : DriverSort::None;
+    auto choice = book(m_db, m_userId, m_stepHook).sortChoice(5);
+    if (!choice)
+        return choice.status();
+    return DriverSort(choice.value());
 }
 
 Status Drivers::setSortChoice(DriverSort sort)
 {
-    db::Query q(m_db, QStringLiteral("UPDATE tbl_Setting SET Driver_Sort = ?"));
-    q.bind(int(sort));
-    if (!q.exec())
-        return q.status();
-    return Status::success();
+    return book(m_db, m_userId, m_stepHook).setSortChoice(int(sort));
 }
 
 } // namespace tavo::records
