@@ -1,8 +1,9 @@
 #include "widgets/SimpleListEditor.h"
 
 #include "util/VisualText.h"
-#include "widgets/GridRows.h"
+#include "widgets/CommandButton.h"
 #include "widgets/InputRules.h"
+#include "widgets/RecordGrid.h"
 #include "widgets/RecordTableModel.h"
 
 #include <QFormLayout>
@@ -26,14 +27,6 @@ QList<RecordColumn> gridColumns(const records::SimpleListConfig &config)
     for (const records::ListGridColumn &c : config.grid)
         columns.append({c.column, c.caption});
     return columns;
-}
-
-QPushButton *button(const QString &name, const QString &caption, QWidget *parent)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
 }
 
 QString deleteQuestion()
@@ -115,15 +108,7 @@ void SimpleListEditor::buildUi()
         box->installEventFilter(this);
 
     m_model = new RecordTableModel(gridColumns(config), this);
-    m_grid = new QTableView(this);
-    m_grid->setObjectName(QStringLiteral("DataGrid"));
-    m_grid->setModel(m_model);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setAlternatingRowColors(true);
-    m_grid->verticalHeader()->hide();
-    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 10);
+    m_grid = newRecordGrid(m_model, this);
     // The first column (the name, or a short code) and the others share the width by their kind:
     // names stretch, codes and numbers keep a fixed width.
     m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -145,13 +130,13 @@ void SimpleListEditor::buildUi()
             startEdit();
     });
 
-    m_add = button(QStringLiteral("cmd_Add"), QStringLiteral("جديد"), this);
-    m_edit = button(QStringLiteral("cmd_Edit"), QStringLiteral("ويرايش"), this);
-    m_delete = button(QStringLiteral("cmd_Del"), QStringLiteral("حذف"), this);
-    m_save = button(QStringLiteral("cmd_Save"), QStringLiteral("ذخيره"), this);
-    m_cancel = button(QStringLiteral("cmd_Cancel"), QStringLiteral("انصراف"), this);
-    m_find = button(QStringLiteral("cmd_Find"), QStringLiteral("F3   جستجو"), this);
-    m_exit = button(QStringLiteral("cmd_Exit"), QStringLiteral("خروج"), this);
+    m_add = commandButton(QStringLiteral("cmd_Add"), QStringLiteral("جديد"), this);
+    m_edit = commandButton(QStringLiteral("cmd_Edit"), QStringLiteral("ويرايش"), this);
+    m_delete = commandButton(QStringLiteral("cmd_Del"), QStringLiteral("حذف"), this);
+    m_save = commandButton(QStringLiteral("cmd_Save"), QStringLiteral("ذخيره"), this);
+    m_cancel = commandButton(QStringLiteral("cmd_Cancel"), QStringLiteral("انصراف"), this);
+    m_find = commandButton(QStringLiteral("cmd_Find"), QStringLiteral("F3   جستجو"), this);
+    m_exit = commandButton(QStringLiteral("cmd_Exit"), QStringLiteral("خروج"), this);
 
     auto *buttons = new QHBoxLayout;
     for (QPushButton *b : {m_add, m_edit, m_delete, m_save, m_cancel, m_find})
@@ -195,17 +180,12 @@ void SimpleListEditor::buildUi()
 
 qint64 SimpleListEditor::currentId() const
 {
-    const RecordRow *row = m_model->at(m_grid->currentIndex().row());
-    return row ? row->id : 0;
+    return currentRowId(m_grid, *m_model);
 }
 
 bool SimpleListEditor::selectId(qint64 id)
 {
-    const int row = m_model->rowOf(id);
-    if (row < 0)
-        return false;
-    selectGridRow(m_grid, row);
-    return true;
+    return selectRowOfId(m_grid, *m_model, id);
 }
 
 void SimpleListEditor::reload(qint64 selectId)

@@ -4,8 +4,9 @@
 #include "accounting/ui/AccountListModel.h"
 #include "accounting/ui/ReportPrinting.h"
 #include "util/VisualText.h"
-#include "widgets/GridRows.h"
+#include "widgets/CommandButton.h"
 #include "widgets/NavigationBar.h"
+#include "widgets/RecordGrid.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -30,9 +31,7 @@ namespace {
 
 QPushButton *commandButton(const QString &name, const QString &text, QWidget *parent)
 {
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
+    QPushButton *b = widgets::commandButton(name, text, parent);
     b->setMinimumWidth(90);
     return b;
 }
@@ -59,16 +58,14 @@ frm_THesab::frm_THesab(ScreenContext &context, const ScreenRegistry *registry)
     };
 
     // Search: the box and the column it looks in.
-    m_find = new QLineEdit(this);
-    m_find->setObjectName(QStringLiteral("TFind"));
-    m_find->setClearButtonEnabled(true);
-    m_find->setPlaceholderText(QStringLiteral("متن جستجو  (F3)"));
+    QLineEdit *find = m_frame.addFindBox(this);
+    find->setPlaceholderText(QStringLiteral("متن جستجو  (F3)"));
     const QStringList optionTexts = {
         QStringLiteral(": جستجو بر اساس کد طرف حساب"), QStringLiteral(": جستجو بر اساس نام و نام خانوادگي"),
         QStringLiteral(": جستجو بر اساس تلفن همراه"), QStringLiteral(": جستجو بر اساس آدرس")};
     auto *search = new QGroupBox(QStringLiteral("جستجو"), this);
     auto *searchLayout = new QGridLayout(search);
-    searchLayout->addWidget(m_find, 0, 0, 1, 2);
+    searchLayout->addWidget(find, 0, 0, 1, 2);
     for (int i = 0; i < 4; ++i) {
         m_options[i] = new QRadioButton(visualtext::visualLines(optionTexts[i]), search);
         m_options[i]->setObjectName(QStringLiteral("Opt%1").arg(i + 1));
@@ -96,19 +93,11 @@ frm_THesab::frm_THesab(ScreenContext &context, const ScreenRegistry *registry)
 
     // The grid.
     m_model = new AccountListModel(this);
-    m_grid = new QTableView(this);
-    m_grid->setObjectName(QStringLiteral("DataGrid"));
-    m_grid->setModel(m_model);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setAlternatingRowColors(true);
-    m_grid->setWordWrap(false);
-    m_grid->verticalHeader()->hide();
+    QTableView *grid = m_frame.addGrid(m_model);
+    grid->setWordWrap(false);
     // Fixed row heights keep a list of a hundred thousand accounts quick to show.
-    m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 10);
-    QHeaderView *header = m_grid->horizontalHeader();
+    grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    QHeaderView *header = grid->horizontalHeader();
     header->setSectionResizeMode(QHeaderView::Interactive);
     header->resizeSection(0, 110);
     header->resizeSection(1, 230);
@@ -116,58 +105,39 @@ frm_THesab::frm_THesab(ScreenContext &context, const ScreenRegistry *registry)
     header->resizeSection(3, 140);
 
     // Commands.
-    m_navigation = new widgets::NavigationBar(m_grid, this);
     m_add = commandButton(QStringLiteral("cmd_Add"), QStringLiteral("جديد  (Ins)"), this);
     m_edit = commandButton(QStringLiteral("cmd_Edit"), QStringLiteral("ويرايش"), this);
     m_delete = commandButton(QStringLiteral("cmd_Del"), QStringLiteral("حذف  (Del)"), this);
     m_print = commandButton(QStringLiteral("cmd_Print"), QStringLiteral("چاپ"), this);
     auto *exit = commandButton(QStringLiteral("cmd_Exit"), QStringLiteral("خروج  (Esc)"), this);
-    m_count = new QLabel(this);
-    m_count->setObjectName(QStringLiteral("LCount"));
-    auto *commands = new QHBoxLayout;
-    for (QPushButton *b : {m_add, m_edit, m_delete, m_print})
-        commands->addWidget(b);
-    commands->addStretch();
-    commands->addWidget(m_count);
-    commands->addSpacing(12);
-    commands->addWidget(m_navigation);
-    commands->addStretch();
-    commands->addWidget(exit);
-
-    auto *layout = new QVBoxLayout(this);
+    using ExitPlace = widgets::ListScreenFrame::ExitPlace;
+    QLayout *commands = m_frame.commandRow({m_add, m_edit, m_delete, m_print}, QString(), exit, ExitPlace::AtTheEnd);
+    QVBoxLayout *layout = m_frame.layOut(top, commands);
     layout->setContentsMargins(12, 12, 12, 12);
     layout->setSpacing(10);
-    layout->addLayout(top);
-    layout->addWidget(m_grid, 1);
-    layout->addLayout(commands);
 
-    connect(m_find, &QLineEdit::textChanged, this, [this] { applyView(0); });
+    connect(find, &QLineEdit::textChanged, this, [this] { applyView(0); });
     for (QRadioButton *option : m_options)
         connect(option, &QRadioButton::toggled, this, [this](bool on) {
             if (on)
                 applyView(currentCode());
         });
     connect(m_sort, &QComboBox::currentIndexChanged, this, &frm_THesab::sortChanged);
-    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &frm_THesab::updateButtons);
-    connect(m_grid, &QTableView::doubleClicked, this, &frm_THesab::openLedger);
+    connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &frm_THesab::updateButtons);
+    connect(grid, &QTableView::doubleClicked, this, &frm_THesab::openLedger);
     connect(m_add, &QPushButton::clicked, this, &frm_THesab::addAccount);
     connect(m_edit, &QPushButton::clicked, this, &frm_THesab::editAccount);
     connect(m_delete, &QPushButton::clicked, this, &frm_THesab::deleteAccount);
     connect(m_print, &QPushButton::clicked, this, &frm_THesab::printList);
-    connect(exit, &QPushButton::clicked, this, &QDialog::reject);
 
     auto *insert = new QShortcut(QKeySequence(Qt::Key_Insert), this);
     connect(insert, &QShortcut::activated, this, [this] {
         if (m_add->isEnabled())
             m_add->click();
     });
-    auto *find = new QShortcut(QKeySequence(Qt::Key_F3), this);
-    connect(find, &QShortcut::activated, this, [this] {
-        m_find->setFocus();
-        m_find->selectAll();
-    });
-    m_find->installEventFilter(this);
-    m_grid->installEventFilter(this);
+    m_frame.searchOnF3();
+    find->installEventFilter(this);
+    grid->installEventFilter(this);
 
     // The sort choice kept from the last time; setting it shows the list.
     auto sort = m_accounts.sortChoice();
@@ -176,7 +146,7 @@ frm_THesab::frm_THesab(ScreenContext &context, const ScreenRegistry *registry)
         m_sort->setCurrentIndex(int(sort ? sort.value() : AccountSort::None));
     }
     reload(0);
-    m_find->setFocus();
+    find->setFocus();
 }
 
 void frm_THesab::setFormOpeners(FormOpener add, FormOpener edit)
@@ -190,14 +160,12 @@ bool frm_THesab::eventFilter(QObject *watched, QEvent *event)
     if (event->type() != QEvent::KeyPress)
         return QDialog::eventFilter(watched, event);
     const int key = static_cast<QKeyEvent *>(event)->key();
-    if (watched == m_find && (key == Qt::Key_Down || key == Qt::Key_Return || key == Qt::Key_Enter)) {
-        // From the search box to the rows it found.
-        m_grid->setFocus();
-        if (!m_grid->currentIndex().isValid() && m_model->rowCount() > 0)
-            widgets::selectGridRow(m_grid, 0);
+    if (watched == m_frame.find() && key == Qt::Key_Down) {
+        // From the search box to the rows it found, as Enter does.
+        m_frame.goToGrid();
         return true;
     }
-    if (watched == m_grid) {
+    if (watched == grid()) {
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_edit->isEnabled()) {
             m_edit->click();
             return true;
@@ -212,8 +180,7 @@ bool frm_THesab::eventFilter(QObject *watched, QEvent *event)
 
 qint64 frm_THesab::currentCode() const
 {
-    const auto *row = m_model->at(m_grid->currentIndex().row());
-    return row ? row->id : 0;
+    return widgets::currentRowId(grid(), *m_model);
 }
 
 AccountSearchField frm_THesab::searchField() const
@@ -238,7 +205,7 @@ void frm_THesab::reload(qint64 selectCode)
 
 void frm_THesab::applyView(qint64 keepCode)
 {
-    m_model->setView(searchField(), m_find->text(), AccountSort(m_sort->currentIndex()));
+    m_model->setView(searchField(), m_frame.find()->text(), AccountSort(m_sort->currentIndex()));
     selectCode(keepCode);
 }
 
@@ -246,12 +213,12 @@ void frm_THesab::selectCode(qint64 code)
 {
     const int row = code ? m_model->rowOf(code) : -1;
     if (row >= 0)
-        widgets::selectGridRow(m_grid, row);
+        widgets::selectGridRow(grid(), row);
     else if (m_model->rowCount() > 0)
-        widgets::selectGridRow(m_grid, 0);
-    if (m_grid->currentIndex().isValid())
-        m_grid->scrollTo(m_grid->currentIndex());
-    m_navigation->updateButtons();
+        widgets::selectGridRow(grid(), 0);
+    if (grid()->currentIndex().isValid())
+        grid()->scrollTo(grid()->currentIndex());
+    m_frame.navigation()->updateButtons();
     updateButtons();
 }
 
@@ -267,7 +234,7 @@ void frm_THesab::updateButtons()
 {
     const core::Session &session = m_context.session;
     const bool rows = m_model->rowCount() > 0;
-    m_count->setText(QStringLiteral("تعداد : %1").arg(m_model->rowCount()));
+    m_frame.count()->setText(QStringLiteral("تعداد : %1").arg(m_model->rowCount()));
     m_add->setEnabled(session.can(QStringLiteral("TH_Add")));
     m_edit->setEnabled(rows && session.can(QStringLiteral("TH_Edit")));
     m_delete->setEnabled(rows && session.can(QStringLiteral("TH_Del")));
@@ -303,11 +270,11 @@ void frm_THesab::deleteAccount()
         return;
     }
     // Stay where the deleted row was: on the row that took its place, or the one above it.
-    const int row = m_grid->currentIndex().row();
+    const int row = grid()->currentIndex().row();
     reload(0);
     if (m_model->rowCount() > 0) {
-        widgets::selectGridRow(m_grid, std::min(row, m_model->rowCount() - 1));
-        m_navigation->updateButtons();
+        widgets::selectGridRow(grid(), std::min(row, m_model->rowCount() - 1));
+        m_frame.navigation()->updateButtons();
     }
 }
 

@@ -3,19 +3,13 @@
 // double click that opens the account's ledger.
 #include "accounting/Accounts.h"
 #include "core/ui/ScreenRegistry.h"
+#include "widgets/ListScreenFrame.h"
 
 #include <QDialog>
 
 class QComboBox;
-class QLabel;
-class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QTableView;
-
-namespace tavo::widgets {
-class NavigationBar;
-}
 
 namespace tavo::ui {
 
@@ -27,7 +21,7 @@ public:
     // registry: where the ledger screen is looked up (the program's registry by default).
     explicit frm_THesab(ScreenContext &context, const ScreenRegistry *registry = nullptr);
 
-    QTableView *grid() const { return m_grid; }
+    QTableView *grid() const { return m_frame.grid(); }
     AccountListModel *model() const { return m_model; }
     // The code of the current row, or 0.
     qint64 currentCode() const;
@@ -60,13 +54,10 @@ private:
     FormOpener m_openAdd;
     FormOpener m_openEdit;
 
+    widgets::ListScreenFrame m_frame{this};
     AccountListModel *m_model;
-    QTableView *m_grid;
     QComboBox *m_sort;
-    QLineEdit *m_find;
     QRadioButton *m_options[4];
-    widgets::NavigationBar *m_navigation;
-    QLabel *m_count;
     QPushButton *m_add;
     QPushButton *m_edit;
     QPushButton *m_delete;

@@ -1,6 +1,6 @@
 #include "core/ui/frm_Sal_Mali.h"
 
-#include "widgets/GridRows.h"
+#include "widgets/RecordGrid.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -11,26 +11,9 @@
 
 namespace tavo::ui {
 
-void FiscalYearModel::setYears(QList<core::FiscalYearEntry> years)
+FiscalYearModel::FiscalYearModel(QObject *parent)
+    : ItemListModel({QStringLiteral("سال مالي"), QStringLiteral("وضعيت")}, parent)
 {
-    beginResetModel();
-    m_years = std::move(years);
-    endResetModel();
-}
-
-const core::FiscalYearEntry *FiscalYearModel::at(int row) const
-{
-    return row >= 0 && row < m_years.size() ? &m_years.at(row) : nullptr;
-}
-
-int FiscalYearModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_years.size());
-}
-
-int FiscalYearModel::columnCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : 2;
 }
 
 QVariant FiscalYearModel::data(const QModelIndex &index, int role) const
@@ -50,13 +33,6 @@ QVariant FiscalYearModel::data(const QModelIndex &index, int role) const
     return {};
 }
 
-QVariant FiscalYearModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
-        return {};
-    return section == 0 ? QStringLiteral("سال مالي") : QStringLiteral("وضعيت");
-}
-
 frm_Sal_Mali::frm_Sal_Mali(db::Database &settings, core::Session &session, core::Prompter &prompter,
                            QWidget *parent)
     : QDialog(parent), m_list(settings, session.folder()), m_session(session), m_prompter(prompter)
@@ -65,14 +41,8 @@ frm_Sal_Mali::frm_Sal_Mali(db::Database &settings, core::Session &session, core:
     setWindowTitle(QStringLiteral("سال هاي مالي"));
     resize(460, 360);
     m_model = new FiscalYearModel(this);
-    m_grid = new QTableView(this);
-    m_grid->setObjectName(QStringLiteral("DataGrid"));
-    m_grid->setModel(m_model);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid = widgets::newRecordGrid(m_model, this, {.stripes = false, .roomyRows = false});
     m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    m_grid->verticalHeader()->hide();
 
     m_add = new QPushButton(QStringLiteral("سال مالي جديد"), this);
     m_add->setObjectName(QStringLiteral("cmd_Add"));
@@ -104,13 +74,9 @@ frm_Sal_Mali::frm_Sal_Mali(db::Database &settings, core::Session &session, core:
 void frm_Sal_Mali::reload(qint64 selectId)
 {
     auto years = m_list.years();
-    m_model->setYears(years ? years.value() : QList<core::FiscalYearEntry>());
-    int row = 0;
-    for (int i = 0; i < m_model->rowCount(); ++i)
-        if (m_model->at(i)->id == selectId)
-            row = i;
+    m_model->setItems(years ? years.value() : QList<core::FiscalYearEntry>());
     if (m_model->rowCount() > 0)
-        widgets::selectGridRow(m_grid, row);
+        widgets::selectGridRow(m_grid, std::max(m_model->rowOf(selectId), 0));
     updateButtons();
 }
 

@@ -3,8 +3,8 @@
 #include "core/FiscalYearList.h"
 #include "core/Prompter.h"
 #include "core/Session.h"
+#include "widgets/ItemListModel.h"
 
-#include <QAbstractTableModel>
 #include <QDialog>
 
 class QPushButton;
@@ -12,20 +12,11 @@ class QTableView;
 
 namespace tavo::ui {
 
-class FiscalYearModel : public QAbstractTableModel {
+class FiscalYearModel : public widgets::ItemListModel<core::FiscalYearEntry> {
     Q_OBJECT
 public:
-    using QAbstractTableModel::QAbstractTableModel;
-    void setYears(QList<core::FiscalYearEntry> years);
-    const core::FiscalYearEntry *at(int row) const;
-
-    int rowCount(const QModelIndex &parent = {}) const override;
-    int columnCount(const QModelIndex &parent = {}) const override;
+    explicit FiscalYearModel(QObject *parent = nullptr);
     QVariant data(const QModelIndex &index, int role) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-
-private:
-    QList<core::FiscalYearEntry> m_years;
 };
 
 class frm_Sal_Mali : public QDialog {

@@ -2,11 +2,12 @@
 
 #include "core/ui/UserForms.h"
 #include "core/ui/frm_Permissions.h"
-#include "widgets/GridRows.h"
+#include "widgets/CommandButton.h"
+#include "widgets/EnterKey.h"
+#include "widgets/RecordGrid.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTableView>
@@ -14,34 +15,9 @@
 
 namespace tavo::ui {
 
-void UserListModel::setUsers(QList<core::UserSummary> users)
+UserListModel::UserListModel(QObject *parent)
+    : ItemListModel({QStringLiteral("کد"), QStringLiteral("نام کاربر"), QStringLiteral("سمت")}, parent)
 {
-    beginResetModel();
-    m_users = std::move(users);
-    endResetModel();
-}
-
-const core::UserSummary *UserListModel::at(int row) const
-{
-    return row >= 0 && row < m_users.size() ? &m_users.at(row) : nullptr;
-}
-
-int UserListModel::rowOf(qint64 id) const
-{
-    for (int i = 0; i < m_users.size(); ++i)
-        if (m_users.at(i).id == id)
-            return i;
-    return -1;
-}
-
-int UserListModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_users.size());
-}
-
-int UserListModel::columnCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : 3;
 }
 
 QVariant UserListModel::data(const QModelIndex &index, int role) const
@@ -61,18 +37,6 @@ QVariant UserListModel::data(const QModelIndex &index, int role) const
     return {};
 }
 
-QVariant UserListModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
-        return {};
-    switch (section) {
-    case 0: return QStringLiteral("کد");
-    case 1: return QStringLiteral("نام کاربر");
-    case 2: return QStringLiteral("سمت");
-    }
-    return {};
-}
-
 frm_User::frm_User(core::Session &session, core::Prompter &prompter, QWidget *parent)
     : QDialog(parent), m_session(session), m_prompter(prompter)
 {
@@ -81,28 +45,16 @@ frm_User::frm_User(core::Session &session, core::Prompter &prompter, QWidget *pa
     resize(560, 380);
 
     m_model = new UserListModel(this);
-    m_grid = new QTableView(this);
-    m_grid->setObjectName(QStringLiteral("DataGrid"));
-    m_grid->setModel(m_model);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->verticalHeader()->hide();
+    m_grid = widgets::newRecordGrid(m_model, this, {.stripes = true, .roomyRows = false});
     m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-    m_grid->setAlternatingRowColors(true);
 
-    auto button = [this](const QString &name, const QString &caption) {
-        auto *b = new QPushButton(caption, this);
-        b->setObjectName(name);
-        b->setAutoDefault(false);
-        return b;
-    };
-    auto *add = button(QStringLiteral("cmd_Add"), QStringLiteral("کاربر جديد"));
-    auto *edit = button(QStringLiteral("cmd_Edit"), QStringLiteral("اصلاح"));
-    auto *del = button(QStringLiteral("cmd_Del"), QStringLiteral("حذف"));
-    auto *permissions = button(QStringLiteral("cmd_Permissions"), QStringLiteral("دسترسي ها"));
-    auto *close = button(QStringLiteral("cmd_Exit"), QStringLiteral("بستن"));
+    using widgets::commandButton;
+    auto *add = commandButton(QStringLiteral("cmd_Add"), QStringLiteral("کاربر جديد"), this);
+    auto *edit = commandButton(QStringLiteral("cmd_Edit"), QStringLiteral("اصلاح"), this);
+    auto *del = commandButton(QStringLiteral("cmd_Del"), QStringLiteral("حذف"), this);
+    auto *permissions = commandButton(QStringLiteral("cmd_Permissions"), QStringLiteral("دسترسي ها"), this);
+    auto *close = commandButton(QStringLiteral("cmd_Exit"), QStringLiteral("بستن"), this);
     m_rowButtons = {edit, del, permissions};
 
     auto *buttons = new QVBoxLayout;
@@ -126,21 +78,9 @@ frm_User::frm_User(core::Session &session, core::Prompter &prompter, QWidget *pa
     auto *deleteKey = new QShortcut(QKeySequence(QKeySequence::Delete), m_grid);
     deleteKey->setContext(Qt::WidgetShortcut);
     connect(deleteKey, &QShortcut::activated, del, &QPushButton::click);
-    m_grid->installEventFilter(this);
+    widgets::onEnterKey(m_grid, [this] { editUser(); });
     m_lastWorkedOn = session.userId;
     reload();
-}
-
-bool frm_User::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_grid && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            editUser();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void frm_User::reload()
@@ -149,7 +89,7 @@ void frm_User::reload()
     auto list = users.list();
     if (!list)
         m_prompter.error(list.message());
-    m_model->setUsers(list ? list.value() : QList<core::UserSummary>());
+    m_model->setItems(list ? list.value() : QList<core::UserSummary>());
     if (!selectUser(m_lastWorkedOn) && m_model->rowCount() > 0)
         widgets::selectGridRow(m_grid, 0);
     updateButtons();
@@ -157,18 +97,14 @@ void frm_User::reload()
 
 qint64 frm_User::selectedId() const
 {
-    const QModelIndex current = m_grid->currentIndex();
-    const auto *u = current.isValid() ? m_model->at(current.row()) : nullptr;
-    return u ? u->id : 0;
+    return widgets::currentRowId(m_grid, *m_model);
 }
 
 bool frm_User::selectUser(qint64 id)
 {
-    const int row = m_model->rowOf(id);
-    if (row < 0)
+    if (!widgets::selectRowOfId(m_grid, *m_model, id))
         return false;
-    widgets::selectGridRow(m_grid, row);
-    m_grid->setCurrentIndex(m_model->index(row, 1));
+    m_grid->setCurrentIndex(m_model->index(m_model->rowOf(id), 1));
     return true;
 }
 

@@ -4,8 +4,8 @@
 #include "core/Prompter.h"
 #include "core/Session.h"
 #include "core/Users.h"
+#include "widgets/ItemListModel.h"
 
-#include <QAbstractTableModel>
 #include <QDialog>
 
 class QPushButton;
@@ -13,21 +13,11 @@ class QTableView;
 
 namespace tavo::ui {
 
-class UserListModel : public QAbstractTableModel {
+class UserListModel : public widgets::ItemListModel<core::UserSummary> {
     Q_OBJECT
 public:
-    using QAbstractTableModel::QAbstractTableModel;
-    void setUsers(QList<core::UserSummary> users);
-    const core::UserSummary *at(int row) const;
-    int rowOf(qint64 id) const;
-
-    int rowCount(const QModelIndex &parent = {}) const override;
-    int columnCount(const QModelIndex &parent = {}) const override;
+    explicit UserListModel(QObject *parent = nullptr);
     QVariant data(const QModelIndex &index, int role) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-
-private:
-    QList<core::UserSummary> m_users;
 };
 
 class frm_User : public QDialog {
@@ -41,9 +31,6 @@ public:
     qint64 selectedId() const;
     bool selectUser(qint64 id);
     qint64 lastWorkedOn() const { return m_lastWorkedOn; }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void reload();

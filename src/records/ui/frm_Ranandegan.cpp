@@ -4,9 +4,11 @@
 #include "records/ui/DriverForm.h"
 #include "records/ui/DriverReport.h"
 #include "util/VisualText.h"
-#include "widgets/GridRows.h"
+#include "widgets/CommandButton.h"
+#include "widgets/EnterKey.h"
 #include "widgets/InputRules.h"
 #include "widgets/NavigationBar.h"
+#include "widgets/RecordGrid.h"
 #include "widgets/RecordTableModel.h"
 
 #include <QButtonGroup>
@@ -15,7 +17,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -58,14 +59,6 @@ widgets::RecordRow gridRow(const records::Driver &d)
              {QStringLiteral("T_Bime_Sales"), f.liabilityExpiry}}};
 }
 
-QPushButton *button(const QString &name, const QString &caption, QWidget *parent)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
-
 QString exportFileFromDialog(QWidget *parent)
 {
     QFileDialog dialog(parent, QStringLiteral("انتقال شماره هاي همراه رانندگان"));
@@ -104,7 +97,7 @@ frm_Ranandegan::frm_Ranandegan(core::Session &session, core::Prompter &prompter,
         m_sort->setCurrentIndex(int(sort.value()));
     }
     reload();
-    m_grid->setFocus();
+    grid()->setFocus();
 }
 
 std::optional<records::Driver> frm_Ranandegan::pick(core::Session &session, core::Prompter &prompter, QWidget *parent)
@@ -122,32 +115,20 @@ void frm_Ranandegan::buildUi()
     resize(1040, 600);
 
     m_model = new widgets::RecordTableModel(gridColumns(), this);
-    m_grid = new QTableView(this);
-    m_grid->setObjectName(QStringLiteral("DataGrid"));
-    m_grid->setModel(m_model);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setAlternatingRowColors(true);
-    m_grid->verticalHeader()->hide();
-    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 10);
-    QHeaderView *header = m_grid->horizontalHeader();
+    QTableView *grid = m_frame.addGrid(m_model);
+    QHeaderView *header = grid->horizontalHeader();
     header->setSectionResizeMode(QHeaderView::Interactive);
     const int widths[] = {70, 190, 105, 115, 120, 95, 45, 115, 125};
     for (int c = 0; c < int(std::size(widths)); ++c)
-        m_grid->setColumnWidth(c, widths[c]);
+        grid->setColumnWidth(c, widths[c]);
     header->setStretchLastSection(true);
-    m_grid->installEventFilter(this);
+    widgets::onEnterKey(grid, [this] { activateRow(); });
 
-    m_navigation = new widgets::NavigationBar(m_grid, this);
+    QLayout *search = buildSearch();
+    m_frame.layOut(search, buildButtons());
 
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(buildSearch());
-    layout->addWidget(m_grid, 1);
-    layout->addLayout(buildButtons());
-
-    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &frm_Ranandegan::updateButtons);
-    connect(m_grid, &QTableView::doubleClicked, this, &frm_Ranandegan::activateRow);
+    connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &frm_Ranandegan::updateButtons);
+    connect(grid, &QTableView::doubleClicked, this, &frm_Ranandegan::activateRow);
 }
 
 QLayout *frm_Ranandegan::buildSearch()
@@ -166,14 +147,10 @@ QLayout *frm_Ranandegan::buildSearch()
     options->addStretch();
     m_findCaption = new QLabel(search);
     m_findCaption->setObjectName(QStringLiteral("LFind"));
-    m_find = new QLineEdit(search);
-    m_find->setObjectName(QStringLiteral("TFind"));
-    m_find->setClearButtonEnabled(true);
-    widgets::refuseApostrophe(m_find);
-    m_find->installEventFilter(this);
+    widgets::refuseApostrophe(m_frame.addFindBox(search));
     auto *findRow = new QHBoxLayout;
     findRow->addWidget(m_findCaption);
-    findRow->addWidget(m_find, 1);
+    findRow->addWidget(m_frame.find(), 1);
     auto *searchLayout = new QVBoxLayout(search);
     searchLayout->addLayout(options);
     searchLayout->addLayout(findRow);
@@ -195,19 +172,20 @@ QLayout *frm_Ranandegan::buildSearch()
     m_options[1]->setChecked(true);
     searchFieldChosen(1);
     connect(group, &QButtonGroup::idClicked, this, &frm_Ranandegan::searchFieldChosen);
-    connect(m_find, &QLineEdit::textChanged, this, [this] { reload(currentId()); });
+    connect(m_frame.find(), &QLineEdit::textChanged, this, [this] { reload(currentId()); });
     connect(m_sort, &QComboBox::currentIndexChanged, this, &frm_Ranandegan::sortChosen);
     return top;
 }
 
 QLayout *frm_Ranandegan::buildButtons()
 {
-    m_add = button(QStringLiteral("cmd_Add"), QStringLiteral("جديد"), this);
-    m_edit = button(QStringLiteral("cmd_Edit"), QStringLiteral("ويرايش"), this);
-    m_delete = button(QStringLiteral("cmd_Del"), QStringLiteral("حذف"), this);
-    m_print = button(QStringLiteral("cmd_Print"), QStringLiteral("چاپ"), this);
-    m_export = button(QStringLiteral("cmd_Export"), QStringLiteral("انتقال اطلاعات"), this);
-    m_exit = button(QStringLiteral("cmd_Exit"), m_mode == Mode::Pick ? QStringLiteral("انصراف") : QStringLiteral("خروج"), this);
+    m_add = widgets::commandButton(QStringLiteral("cmd_Add"), QStringLiteral("جديد"), this);
+    m_edit = widgets::commandButton(QStringLiteral("cmd_Edit"), QStringLiteral("ويرايش"), this);
+    m_delete = widgets::commandButton(QStringLiteral("cmd_Del"), QStringLiteral("حذف"), this);
+    m_print = widgets::commandButton(QStringLiteral("cmd_Print"), QStringLiteral("چاپ"), this);
+    m_export = widgets::commandButton(QStringLiteral("cmd_Export"), QStringLiteral("انتقال اطلاعات"), this);
+    auto *exit = widgets::commandButton(QStringLiteral("cmd_Exit"),
+                                        m_mode == Mode::Pick ? QStringLiteral("انصراف") : QStringLiteral("خروج"), this);
     // Room for the caption beside the menu arrow (the application style sets a smaller minimum).
     m_export->setStyleSheet(QStringLiteral("QPushButton { min-width: 130px; }"));
     auto *exportMenu = new QMenu(m_export);
@@ -217,23 +195,8 @@ QLayout *frm_Ranandegan::buildButtons()
     m_toTelBook->setObjectName(QStringLiteral("itmTel"));
     m_export->setMenu(exportMenu);
     // The telephone-book copy is also on the grid's own menu, as it needs no export permission.
-    m_grid->setContextMenuPolicy(Qt::ActionsContextMenu);
-    m_grid->addAction(m_toTelBook);
-
-    m_count = new QLabel(this);
-    m_count->setObjectName(QStringLiteral("LCount"));
-    m_count->setMinimumWidth(40);
-
-    auto *bottom = new QHBoxLayout;
-    for (QPushButton *b : {m_add, m_edit, m_delete, m_print, m_export})
-        bottom->addWidget(b);
-    bottom->addStretch();
-    bottom->addWidget(new QLabel(visualtext::visualLines(QStringLiteral(": تعداد رانندگان")), this));
-    bottom->addWidget(m_count);
-    bottom->addSpacing(12);
-    bottom->addWidget(m_navigation);
-    bottom->addSpacing(12);
-    bottom->addWidget(m_exit);
+    grid()->setContextMenuPolicy(Qt::ActionsContextMenu);
+    grid()->addAction(m_toTelBook);
 
     connect(m_add, &QPushButton::clicked, this, &frm_Ranandegan::add);
     connect(m_edit, &QPushButton::clicked, this, &frm_Ranandegan::edit);
@@ -241,23 +204,18 @@ QLayout *frm_Ranandegan::buildButtons()
     connect(m_print, &QPushButton::clicked, this, &frm_Ranandegan::print);
     connect(m_toText, &QAction::triggered, this, &frm_Ranandegan::exportMobiles);
     connect(m_toTelBook, &QAction::triggered, this, &frm_Ranandegan::copyToTelBook);
-    connect(m_exit, &QPushButton::clicked, this, &QDialog::reject);
-    return bottom;
+    return m_frame.commandRow({m_add, m_edit, m_delete, m_print, m_export}, QStringLiteral(": تعداد رانندگان"),
+                              exit);
 }
 
 qint64 frm_Ranandegan::currentId() const
 {
-    const widgets::RecordRow *row = m_model->at(m_grid->currentIndex().row());
-    return row ? row->id : 0;
+    return widgets::currentRowId(grid(), *m_model);
 }
 
 bool frm_Ranandegan::selectDriver(qint64 code)
 {
-    const int row = m_model->rowOf(code);
-    if (row < 0)
-        return false;
-    widgets::selectGridRow(m_grid, row);
-    return true;
+    return widgets::selectRowOfId(grid(), *m_model, code);
 }
 
 records::DriverSearchField frm_Ranandegan::searchField() const
@@ -272,14 +230,15 @@ void frm_Ranandegan::searchFieldChosen(int field)
 {
     m_findCaption->setText(visualtext::visualLines(QStringLiteral(": جستجو بر اساس ")
                                                    + records::Drivers::searchCaptions().value(field)));
-    if (!m_find->text().isEmpty())
+    if (!m_frame.find()->text().isEmpty())
         reload(currentId());
-    m_find->setFocus();
+    m_frame.find()->setFocus();
 }
 
 void frm_Ranandegan::reload(qint64 selectCode)
 {
-    auto drivers = m_logic.list(searchField(), m_find->text(), records::DriverSort(std::max(m_sort->currentIndex(), 0)));
+    auto drivers = m_logic.list(searchField(), m_frame.find()->text(),
+                                records::DriverSort(std::max(m_sort->currentIndex(), 0)));
     if (!drivers) {
         m_prompter.error(drivers.message());
         return;
@@ -291,8 +250,8 @@ void frm_Ranandegan::reload(qint64 selectCode)
         rows.append(gridRow(d));
     m_model->setRows(std::move(rows));
     if (!selectDriver(selectCode) && !m_drivers.isEmpty())
-        widgets::selectGridRow(m_grid, 0);
-    m_count->setText(QString::number(m_drivers.size()));
+        widgets::selectGridRow(grid(), 0);
+    m_frame.count()->setText(QString::number(m_drivers.size()));
     updateButtons();
 }
 
@@ -307,7 +266,7 @@ void frm_Ranandegan::updateButtons()
     m_export->setEnabled(!picking && any && m_session.can(QStringLiteral("D_Info")));
     m_toText->setEnabled(m_export->isEnabled());
     m_toTelBook->setEnabled(!picking && currentId() != 0 && m_session.can(QStringLiteral("T_Add")));
-    m_navigation->updateButtons();
+    m_frame.navigation()->updateButtons();
 }
 
 void frm_Ranandegan::sortChosen(int index)
@@ -316,23 +275,6 @@ void frm_Ranandegan::sortChosen(int index)
     if (Status s = m_logic.setSortChoice(sort); !s)
         m_prompter.error(s.message());
     reload(currentId());
-}
-
-bool frm_Ranandegan::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-        if (enter && watched == m_grid) {
-            activateRow();
-            return true;
-        }
-        if (enter && watched == m_find) {
-            m_grid->setFocus();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void frm_Ranandegan::activateRow()
@@ -379,10 +321,10 @@ void frm_Ranandegan::removeDriver()
         m_prompter.error(s.message());
         return;
     }
-    const int row = m_grid->currentIndex().row();
+    const int row = grid()->currentIndex().row();
     reload();
     if (!m_drivers.isEmpty())
-        widgets::selectGridRow(m_grid, std::min(row, int(m_drivers.size()) - 1));
+        widgets::selectGridRow(grid(), std::min(row, int(m_drivers.size()) - 1));
 }
 
 void frm_Ranandegan::print()

@@ -9,6 +9,7 @@
 #include "core/Session.h"
 #include "records/Drivers.h"
 #include "report/Report.h"
+#include "widgets/ListScreenFrame.h"
 
 #include <QDialog>
 #include <functional>
@@ -17,13 +18,10 @@
 class QAction;
 class QComboBox;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QTableView;
 
 namespace tavo::widgets {
-class NavigationBar;
 class RecordTableModel;
 } // namespace tavo::widgets
 
@@ -40,7 +38,7 @@ public:
     // The list in pick mode; the chosen driver, or nothing when it was closed without a choice.
     static std::optional<records::Driver> pick(core::Session &session, core::Prompter &prompter, QWidget *parent);
 
-    QTableView *grid() const { return m_grid; }
+    QTableView *grid() const { return m_frame.grid(); }
     qint64 currentId() const;
     // Makes the driver of this code current; false when the list does not show it.
     bool selectDriver(qint64 code);
@@ -53,9 +51,6 @@ public:
     std::function<qint64(frm_Ranandegan &, qint64 code)> editDriver;
     std::function<QString(QWidget *parent)> chooseExportFile;
     std::function<void(const report::ReportRequest &)> showReport;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildUi();
@@ -82,20 +77,16 @@ private:
     QList<records::Driver> m_drivers;
     std::optional<records::Driver> m_chosen;
 
+    widgets::ListScreenFrame m_frame{this};
     widgets::RecordTableModel *m_model = nullptr;
-    QTableView *m_grid = nullptr;
-    widgets::NavigationBar *m_navigation = nullptr;
-    QComboBox *m_sort = nullptr;        // Cbo
     QRadioButton *m_options[6] = {};    // Opt1 .. Opt6
     QLabel *m_findCaption = nullptr;    // LFind
-    QLineEdit *m_find = nullptr;        // TFind
-    QLabel *m_count = nullptr;          // LCount
+    QComboBox *m_sort = nullptr;        // Cbo
     QPushButton *m_add = nullptr;
     QPushButton *m_edit = nullptr;
     QPushButton *m_delete = nullptr;
     QPushButton *m_print = nullptr;
     QPushButton *m_export = nullptr;
-    QPushButton *m_exit = nullptr;
     QAction *m_toText = nullptr;        // itmtxt
     QAction *m_toTelBook = nullptr;     // itmTel
 };

@@ -4,9 +4,10 @@
 #include "records/ui/TelBookPrint.h"
 #include "records/ui/frm_Tel_Contact.h"
 #include "util/VisualText.h"
-#include "widgets/GridRows.h"
+#include "widgets/CommandButton.h"
 #include "widgets/InputRules.h"
 #include "widgets/NavigationBar.h"
+#include "widgets/RecordGrid.h"
 #include "widgets/RecordTableModel.h"
 #include "widgets/SimpleListEditor.h"
 
@@ -47,14 +48,6 @@ widgets::RecordRow gridRow(const records::Contact &c)
              {QStringLiteral("Fax"), c.fax}}};
 }
 
-QPushButton *button(const QString &name, const QString &caption, QWidget *parent)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
-
 } // namespace
 
 frm_Telbook::frm_Telbook(core::Session &session, core::Prompter &prompter, QWidget *parent)
@@ -80,7 +73,7 @@ frm_Telbook::frm_Telbook(core::Session &session, core::Prompter &prompter, QWidg
         m_sort->setCurrentIndex(int(sort.value()));
     }
     reload();
-    m_grid->setFocus();
+    grid()->setFocus();
 }
 
 void frm_Telbook::buildUi()
@@ -93,47 +86,33 @@ void frm_Telbook::buildUi()
     m_field = new QComboBox(this);
     m_field->setObjectName(QStringLiteral("Cbo"));
     m_field->addItems(records::TelBook::fieldCaptions());
-    m_find = new QLineEdit(this);
-    m_find->setObjectName(QStringLiteral("TFind"));
-    m_find->setClearButtonEnabled(true);
-    widgets::refuseApostrophe(m_find);
+    QLineEdit *find = m_frame.addFindBox(this);
+    widgets::refuseApostrophe(find);
     m_sort = new QComboBox(this);
     m_sort->setObjectName(QStringLiteral("Cbo1"));
     m_sort->addItems(records::TelBook::sortCaptions());
-    m_count = new QLabel(this);
-    m_count->setObjectName(QStringLiteral("LCount"));
-    m_count->setMinimumWidth(40);
 
     auto *top = new QHBoxLayout;
     top->addWidget(new QLabel(visualtext::visualLines(QStringLiteral(": جستجو بر اساس")), this));
     top->addWidget(m_field);
-    top->addWidget(m_find, 1);
+    top->addWidget(find, 1);
     top->addSpacing(16);
     top->addWidget(new QLabel(visualtext::visualLines(QStringLiteral(": مرتب سازي")), this));
     top->addWidget(m_sort);
 
     m_model = new widgets::RecordTableModel(gridColumns(), this);
-    m_grid = new QTableView(this);
-    m_grid->setObjectName(QStringLiteral("DataGrid"));
-    m_grid->setModel(m_model);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setAlternatingRowColors(true);
-    m_grid->verticalHeader()->hide();
-    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 10);
+    QTableView *grid = m_frame.addGrid(m_model);
     // The name takes what the numbers leave.
-    m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_grid->horizontalHeader()->setDefaultSectionSize(135);
-    m_grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid->horizontalHeader()->setDefaultSectionSize(135);
+    grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
 
-    m_navigation = new widgets::NavigationBar(m_grid, this);
-    m_add = button(QStringLiteral("cmd_Add"), QStringLiteral("جديد"), this);
-    m_edit = button(QStringLiteral("cmd_Edit"), QStringLiteral("ويرايش"), this);
-    m_delete = button(QStringLiteral("cmd_Del"), QStringLiteral("حذف"), this);
-    m_groups = button(QStringLiteral("cmd_Group"), QStringLiteral("گروه ها"), this);
-    m_print = button(QStringLiteral("cmd_Print"), QStringLiteral("چاپ"), this);
-    m_exit = button(QStringLiteral("cmd_Exit"), QStringLiteral("خروج"), this);
+    m_add = widgets::commandButton(QStringLiteral("cmd_Add"), QStringLiteral("جديد"), this);
+    m_edit = widgets::commandButton(QStringLiteral("cmd_Edit"), QStringLiteral("ويرايش"), this);
+    m_delete = widgets::commandButton(QStringLiteral("cmd_Del"), QStringLiteral("حذف"), this);
+    m_groups = widgets::commandButton(QStringLiteral("cmd_Group"), QStringLiteral("گروه ها"), this);
+    m_print = widgets::commandButton(QStringLiteral("cmd_Print"), QStringLiteral("چاپ"), this);
+    auto *exit = widgets::commandButton(QStringLiteral("cmd_Exit"), QStringLiteral("خروج"), this);
     auto *printMenu = new QMenu(m_print);
     QAction *portrait = printMenu->addAction(QStringLiteral("چاپ عمودي"));
     portrait->setObjectName(QStringLiteral("itmP"));
@@ -141,27 +120,14 @@ void frm_Telbook::buildUi()
     landscape->setObjectName(QStringLiteral("itmL"));
     m_print->setMenu(printMenu);
 
-    auto *bottom = new QHBoxLayout;
-    for (QPushButton *b : {m_add, m_edit, m_delete, m_groups, m_print})
-        bottom->addWidget(b);
-    bottom->addStretch();
-    bottom->addWidget(new QLabel(visualtext::visualLines(QStringLiteral(": تعداد کل")), this));
-    bottom->addWidget(m_count);
-    bottom->addSpacing(12);
-    bottom->addWidget(m_navigation);
-    bottom->addSpacing(12);
-    bottom->addWidget(m_exit);
+    m_frame.layOut(top, m_frame.commandRow({m_add, m_edit, m_delete, m_groups, m_print},
+                                           QStringLiteral(": تعداد کل"), exit));
 
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(m_grid, 1);
-    layout->addLayout(bottom);
-
-    connect(m_find, &QLineEdit::textChanged, this, [this] { reload(currentId()); });
+    connect(find, &QLineEdit::textChanged, this, [this] { reload(currentId()); });
     connect(m_field, &QComboBox::currentIndexChanged, this, [this] { reload(currentId()); });
     connect(m_sort, &QComboBox::currentIndexChanged, this, &frm_Telbook::sortChosen);
-    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &frm_Telbook::updateButtons);
-    connect(m_grid, &QTableView::doubleClicked, this, [this] {
+    connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &frm_Telbook::updateButtons);
+    connect(grid, &QTableView::doubleClicked, this, [this] {
         if (m_edit->isEnabled())
             edit();
     });
@@ -171,32 +137,25 @@ void frm_Telbook::buildUi()
     connect(m_groups, &QPushButton::clicked, this, &frm_Telbook::groups);
     connect(portrait, &QAction::triggered, this, [this] { print(TelBookLayout::Portrait); });
     connect(landscape, &QAction::triggered, this, [this] { print(TelBookLayout::Landscape); });
-    connect(m_exit, &QPushButton::clicked, this, &QDialog::reject);
 
-    // Enter on a contact edits it; Enter in the search box goes to the list.
-    auto *enter = new QShortcut(QKeySequence(Qt::Key_Return), m_grid);
+    // Enter on a contact edits it.
+    auto *enter = new QShortcut(QKeySequence(Qt::Key_Return), grid);
     enter->setContext(Qt::WidgetShortcut);
     connect(enter, &QShortcut::activated, this, [this] {
         if (m_edit->isEnabled())
             edit();
     });
-    connect(m_find, &QLineEdit::returnPressed, this, [this] { m_grid->setFocus(); });
-    auto *f3 = new QShortcut(QKeySequence(Qt::Key_F3), this);
-    connect(f3, &QShortcut::activated, this, [this] {
-        m_find->setFocus();
-        m_find->selectAll();
-    });
+    m_frame.searchOnF3();
 }
 
 qint64 frm_Telbook::currentId() const
 {
-    const widgets::RecordRow *row = m_model->at(m_grid->currentIndex().row());
-    return row ? row->id : 0;
+    return widgets::currentRowId(grid(), *m_model);
 }
 
 void frm_Telbook::reload(qint64 selectId)
 {
-    auto contacts = m_book.contacts(records::TelBookField(m_field->currentIndex()), m_find->text(),
+    auto contacts = m_book.contacts(records::TelBookField(m_field->currentIndex()), m_frame.find()->text(),
                                     records::TelBookSort(std::max(m_sort->currentIndex(), 0)));
     if (!contacts) {
         m_prompter.error(contacts.message());
@@ -211,10 +170,10 @@ void frm_Telbook::reload(qint64 selectId)
     m_model->setRows(std::move(rows));
     if (m_model->rowCount() > 0) {
         const int row = m_model->rowOf(selectId);
-        widgets::selectGridRow(m_grid, row < 0 ? 0 : row);
+        widgets::selectGridRow(grid(), row < 0 ? 0 : row);
     }
-    m_count->setText(QString::number(m_contacts.size()));
-    m_navigation->updateButtons();
+    m_frame.count()->setText(QString::number(m_contacts.size()));
+    m_frame.navigation()->updateButtons();
     updateButtons();
 }
 
@@ -263,7 +222,7 @@ void frm_Telbook::removeContact()
     if (!m_delete->isEnabled())
         return;
     const qint64 id = currentId();
-    const int row = m_grid->currentIndex().row();
+    const int row = grid()->currentIndex().row();
     if (!m_prompter.ask(core::titles::warning(), records::TelBook::deleteQuestion()))
         return;
     if (Status s = m_book.remove(id); !s) {

@@ -5,18 +5,15 @@
 #include "core/Session.h"
 #include "records/TelBook.h"
 #include "report/Report.h"
+#include "widgets/ListScreenFrame.h"
 
 #include <QDialog>
 #include <functional>
 
 class QComboBox;
-class QLabel;
-class QLineEdit;
 class QPushButton;
-class QTableView;
 
 namespace tavo::widgets {
-class NavigationBar;
 class RecordTableModel;
 } // namespace tavo::widgets
 
@@ -29,7 +26,7 @@ class frm_Telbook : public QDialog {
 public:
     frm_Telbook(core::Session &session, core::Prompter &prompter, QWidget *parent = nullptr);
 
-    QTableView *grid() const { return m_grid; }
+    QTableView *grid() const { return m_frame.grid(); }
     qint64 currentId() const;
     // The contacts as the list shows them now, in its order.
     const QList<records::Contact> &shown() const { return m_contacts; }
@@ -56,19 +53,15 @@ private:
     core::Prompter &m_prompter;
     QList<records::Contact> m_contacts;
 
+    widgets::ListScreenFrame m_frame{this};
     widgets::RecordTableModel *m_model = nullptr;
-    QTableView *m_grid = nullptr;
-    widgets::NavigationBar *m_navigation = nullptr;
-    QComboBox *m_sort = nullptr;     // Cbo1
     QComboBox *m_field = nullptr;    // Cbo
-    QLineEdit *m_find = nullptr;     // TFind
-    QLabel *m_count = nullptr;       // LCount
+    QComboBox *m_sort = nullptr;     // Cbo1
     QPushButton *m_add = nullptr;
     QPushButton *m_edit = nullptr;
     QPushButton *m_delete = nullptr;
     QPushButton *m_groups = nullptr;
     QPushButton *m_print = nullptr;
-    QPushButton *m_exit = nullptr;
 };
 
 } // namespace tavo::ui

@@ -1,12 +1,14 @@
 #include "waybill/ui/PickerDialog.h"
 
 #include "util/VisualText.h"
+#include "widgets/CommandButton.h"
+#include "widgets/EnterKey.h"
 #include "widgets/GridRows.h"
 #include "widgets/InputRules.h"
+#include "widgets/RecordGrid.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -28,21 +30,11 @@ PickerDialog::PickerDialog(const QString &formName, const QString &title, QList<
 
     m_boxes = new QHBoxLayout;
     m_model = new widgets::RecordTableModel(std::move(columns), this);
-    m_grid = new QTableView(this);
-    m_grid->setObjectName(QStringLiteral("DataGrid"));
-    m_grid->setModel(m_model);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setAlternatingRowColors(true);
-    m_grid->verticalHeader()->hide();
-    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 10);
+    m_grid = widgets::newRecordGrid(m_model, this);
     m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    m_grid->installEventFilter(this);
+    widgets::onEnterKey(m_grid, [this] { chooseCurrent(); });
 
-    m_exit = new QPushButton(QStringLiteral("خروج  (Esc)"), this);
-    m_exit->setObjectName(QStringLiteral("cmd_Exit"));
-    m_exit->setAutoDefault(false);
+    m_exit = widgets::commandButton(QStringLiteral("cmd_Exit"), QStringLiteral("خروج  (Esc)"), this);
     m_exit->setFocusPolicy(Qt::NoFocus);
     auto *bottom = new QHBoxLayout;
     bottom->addStretch();
@@ -63,7 +55,7 @@ QLineEdit *PickerDialog::addSearchBox(const QString &name, const QString &captio
     box->setObjectName(name);
     box->setClearButtonEnabled(true);
     widgets::refuseApostrophe(box);
-    box->installEventFilter(this);
+    widgets::onEnterKey(box, [this] { m_grid->setFocus(); });
     m_boxes->addWidget(new QLabel(visualtext::visualLines(caption), this));
     m_boxes->addWidget(box, 1);
     return box;
@@ -95,23 +87,6 @@ bool PickerDialog::chooseCurrent()
     m_chosen = m_shown.at(row);
     accept();
     return true;
-}
-
-bool PickerDialog::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-        if (enter && watched == m_grid) {
-            chooseCurrent();
-            return true;
-        }
-        if (enter && qobject_cast<QLineEdit *>(watched)) {
-            m_grid->setFocus();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 } // namespace tavo::ui

@@ -36,8 +36,6 @@ protected:
     // Puts the focus in a search box with its text selected.
     static void focusBox(QLineEdit *box);
 
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     widgets::RecordTableModel *m_model;
     QTableView *m_grid;

@@ -1,0 +1,15 @@
+#include "widgets/CommandButton.h"
+
+#include <QPushButton>
+
+namespace tavo::widgets {
+
+QPushButton *commandButton(const QString &name, const QString &caption, QWidget *parent)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+} // namespace tavo::widgets

@@ -1,0 +1,40 @@
+#include "widgets/EnterKey.h"
+
+#include <QKeyEvent>
+#include <QWidget>
+
+namespace tavo::widgets {
+
+namespace {
+
+class EnterKeyFilter : public QObject {
+public:
+    EnterKeyFilter(QWidget *widget, std::function<void()> action) : QObject(widget), m_action(std::move(action))
+    {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return QObject::eventFilter(watched, event);
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter)
+            return QObject::eventFilter(watched, event);
+        m_action();
+        return true;
+    }
+
+private:
+    std::function<void()> m_action;
+};
+
+} // namespace
+
+void onEnterKey(QWidget *widget, std::function<void()> action)
+{
+    new EnterKeyFilter(widget, std::move(action));
+}
+
+} // namespace tavo::widgets

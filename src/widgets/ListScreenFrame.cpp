@@ -1,0 +1,84 @@
+#include "widgets/ListScreenFrame.h"
+
+#include "util/VisualText.h"
+#include "widgets/EnterKey.h"
+#include "widgets/NavigationBar.h"
+#include "widgets/RecordGrid.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+namespace tavo::widgets {
+
+QLineEdit *ListScreenFrame::addFindBox(QWidget *parent)
+{
+    m_find = new QLineEdit(parent);
+    m_find->setObjectName(QStringLiteral("TFind"));
+    m_find->setClearButtonEnabled(true);
+    onEnterKey(m_find, [this] { goToGrid(); });
+    return m_find;
+}
+
+QTableView *ListScreenFrame::addGrid(QAbstractItemModel *model)
+{
+    m_grid = newRecordGrid(model, m_screen);
+    m_navigation = new NavigationBar(m_grid, m_screen);
+    return m_grid;
+}
+
+QHBoxLayout *ListScreenFrame::commandRow(const QList<QPushButton *> &commands, const QString &countCaption,
+                                         QPushButton *exit, ExitPlace exitPlace)
+{
+    m_count = new QLabel(m_screen);
+    m_count->setObjectName(QStringLiteral("LCount"));
+    m_count->setMinimumWidth(40);
+
+    auto *row = new QHBoxLayout;
+    for (QPushButton *b : commands)
+        row->addWidget(b);
+    row->addStretch();
+    if (!countCaption.isEmpty())
+        row->addWidget(new QLabel(visualtext::visualLines(countCaption), m_screen));
+    row->addWidget(m_count);
+    row->addSpacing(12);
+    row->addWidget(m_navigation);
+    if (exitPlace == ExitPlace::AtTheEnd)
+        row->addStretch();
+    else
+        row->addSpacing(12);
+    row->addWidget(exit);
+    QObject::connect(exit, &QPushButton::clicked, m_screen, &QDialog::reject);
+    return row;
+}
+
+QVBoxLayout *ListScreenFrame::layOut(QLayout *searchArea, QLayout *commandRow)
+{
+    auto *layout = new QVBoxLayout(m_screen);
+    layout->addLayout(searchArea);
+    layout->addWidget(m_grid, 1);
+    layout->addLayout(commandRow);
+    return layout;
+}
+
+void ListScreenFrame::searchOnF3()
+{
+    auto *f3 = new QShortcut(QKeySequence(Qt::Key_F3), m_screen);
+    QObject::connect(f3, &QShortcut::activated, m_screen, [this] {
+        m_find->setFocus();
+        m_find->selectAll();
+    });
+}
+
+void ListScreenFrame::goToGrid()
+{
+    m_grid->setFocus();
+    if (!m_grid->currentIndex().isValid() && m_grid->model()->rowCount() > 0)
+        selectGridRow(m_grid, 0);
+}
+
+} // namespace tavo::widgets
