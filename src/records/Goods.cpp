@@ -5,6 +5,9 @@
 #include "db/Transaction.h"
 #include "util/TextFold.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace tavo::records {
 
 namespace {
@@ -20,6 +23,34 @@ const QString kSelectItem = QStringLiteral(
 QString readFailure()
 {
     return QStringLiteral("خواندن اطلاعات کالاها انجام نشد.");
+}
+
+// Every row the query finds, each read by read(q).
+template <class Read>
+auto readAll(db::Query &q, Read read) -> Result<QList<decltype(read(q))>>
+{
+    if (!q.exec())
+        return Status::failure(readFailure(), q.status().detail());
+    QList<decltype(read(q))> out;
+    while (q.next())
+        out.append(read(q));
+    return out;
+}
+
+// The one row the query finds, read by read(q); not finding it is a failure.
+template <class Read>
+auto readOne(db::Query &q, Read read) -> Result<decltype(read(q))>
+{
+    if (!q.exec())
+        return Status::failure(readFailure(), q.status().detail());
+    if (!q.next())
+        return Status::failure(Goods::notFoundMessage());
+    return read(q);
+}
+
+GoodsGroup readGroup(db::Query &q)
+{
+    return {q.value(0).toLongLong(), q.value(1).toString().trimmed()};
 }
 
 GoodsItem readItem(db::Query &q)
@@ -43,36 +74,32 @@ GoodsItem readItem(db::Query &q)
     return g;
 }
 
-QString detailColumn(GoodsDetail d)
-{
-    switch (d) {
-    case GoodsDetail::Code:
-        return QStringLiteral("Kala_ID");
-    case GoodsDetail::PurchasePrice:
-        return QStringLiteral("Gimat_Kharid");
-    case GoodsDetail::SalePrice:
-        return QStringLiteral("Gimat_Forosh");
-    case GoodsDetail::Description:
-        return QStringLiteral("Des");
-    case GoodsDetail::Model:
-        return QStringLiteral("Model");
-    case GoodsDetail::Technical:
-        return QStringLiteral("M_Fanni");
-    case GoodsDetail::Maker:
-        return QStringLiteral("Sazande");
-    case GoodsDetail::Technical1:
-        return QStringLiteral("M_Fanni1");
-    case GoodsDetail::Place:
-        return QStringLiteral("Makan");
-    case GoodsDetail::Technical2:
-        return QStringLiteral("M_Fanni2");
-    }
-    return {};
-}
+// Each detail with its column and its member: a text, or a price.
+struct DetailSpec {
+    GoodsDetail detail;
+    const char *column;
+    QString GoodsItem::*text;
+    Money GoodsItem::*price;
+};
 
-bool isPrice(GoodsDetail d)
+constexpr DetailSpec kDetails[] = {
+    {GoodsDetail::Code, "Kala_ID", &GoodsItem::code, nullptr},
+    {GoodsDetail::PurchasePrice, "Gimat_Kharid", nullptr, &GoodsItem::purchasePrice},
+    {GoodsDetail::SalePrice, "Gimat_Forosh", nullptr, &GoodsItem::salePrice},
+    {GoodsDetail::Description, "Des", &GoodsItem::description, nullptr},
+    {GoodsDetail::Model, "Model", &GoodsItem::model, nullptr},
+    {GoodsDetail::Technical, "M_Fanni", &GoodsItem::technical, nullptr},
+    {GoodsDetail::Maker, "Sazande", &GoodsItem::maker, nullptr},
+    {GoodsDetail::Technical1, "M_Fanni1", &GoodsItem::technical1, nullptr},
+    {GoodsDetail::Place, "Makan", &GoodsItem::place, nullptr},
+    {GoodsDetail::Technical2, "M_Fanni2", &GoodsItem::technical2, nullptr},
+};
+
+const DetailSpec *specOf(GoodsDetail d)
 {
-    return d == GoodsDetail::PurchasePrice || d == GoodsDetail::SalePrice;
+    const auto *spec = std::find_if(std::begin(kDetails), std::end(kDetails),
+                                    [d](const DetailSpec &s) { return s.detail == d; });
+    return spec != std::end(kDetails) ? spec : nullptr;
 }
 
 QString closed(const QString &name)
@@ -80,33 +107,149 @@ QString closed(const QString &name)
     return name + QStringLiteral("]");
 }
 
+// What a group's level decides: its table, the goods' column naming it (which the group row keeps
+// its name in too) and its log texts.
+struct GroupLevel {
+    QString table;
+    QString column;
+    QString added;
+    QString renamed;
+    QString removed;
+};
+
+const GroupLevel &groupLevel(bool main)
+{
+    static const GroupLevel mainLevel{kMain, QStringLiteral("P_Group"),
+                                      QStringLiteral(" ايجاد گروه اصلي جديد - نام گروه ["),
+                                      QStringLiteral(" اصلاح گروه اصلي از ["), QStringLiteral(" حذف گروه اصلي [")};
+    static const GroupLevel subLevel{kSub, QStringLiteral("F_Group"),
+                                     QStringLiteral(" ايجاد گروه فرعي جديد - نام گروه ["),
+                                     QStringLiteral(" اصلاح گروه فرعي از ["), QStringLiteral(" حذف گروه فرعي [")};
+    return main ? mainLevel : subLevel;
+}
+
+// A refusal of a delete while a count of the rows using the deleted row is above zero.
+struct UseCheck {
+    QString countSql;   // one bound value: the ID
+    QString refusal;
+};
+
+Status refusalWhileUsed(db::Database &db, qint64 id, const QList<UseCheck> &checks)
+{
+    for (const UseCheck &check : checks) {
+        auto used = db::scalar(db, check.countSql, {id});
+        if (!used)
+            return used.status();
+        if (used.value() > 0)
+            return Status::failure(check.refusal);
+    }
+    return Status::success();
+}
+
+Result<QString> nameOf(db::Database &db, const QString &table, const QString &column, qint64 id)
+{
+    db::Query q(db, QStringLiteral("SELECT %1 FROM %2 WHERE ID = ?").arg(column, table));
+    q.bind(id);
+    return readOne(q, [](db::Query &row) { return row.value(0).toString().trimmed(); });
+}
+
+// The logged saves of the catalogue's rows, each in one transaction. The test seam, where one is
+// given, is called with rowStep after the row is written and with "log" after the log entry.
+class Writer {
+public:
+    Writer(db::Database &db, qint64 userId, Goods::StepHook seam, QString rowStep = {})
+        : m_db(db), m_userId(userId), m_seam(std::move(seam)), m_rowStep(std::move(rowStep))
+    {
+    }
+
+    Status step(const QString &name) { return m_seam ? m_seam(name) : Status::success(); }
+
+    // A new row; returns its ID.
+    Result<qint64> insert(const QString &table, const QVariantMap &values, const QString &logText)
+    {
+        db::Transaction tx(m_db);
+        if (!tx.active())
+            return tx.status();
+        auto id = db::insertRow(m_db, table, values);
+        if (!id)
+            return id.status();
+        if (Status s = written(logText); !s)
+            return s;
+        if (Status s = tx.commit(); !s)
+            return s;
+        return id.value();
+    }
+
+    // New values of a row whose name (in nameColumn) becomes newName; then, when the name changed,
+    // what carryRename(oldName) writes (the copies of the name elsewhere).
+    Status rename(const QString &table, const QString &nameColumn, qint64 id, const QVariantMap &values,
+                  const QString &logPrefix, const QString &newName,
+                  const std::function<Status(const QString &oldName)> &carryRename = {})
+    {
+        db::Transaction tx(m_db);
+        if (!tx.active())
+            return tx.status();
+        auto old = nameOf(m_db, table, nameColumn, id);
+        if (!old)
+            return old.status();
+        if (Status s = db::updateRow(m_db, table, id, values); !s)
+            return s;
+        if (Status s = written(core::renameDescription(logPrefix, old.value(), newName)); !s)
+            return s;
+        if (carryRename && old.value() != newName) {
+            if (Status s = carryRename(old.value()); !s)
+                return s;
+        }
+        return tx.commit();
+    }
+
+    // Deletes the row with its log entry, unless one of the checks refuses.
+    Status remove(const QString &table, const QString &nameColumn, qint64 id, const QList<UseCheck> &checks,
+                  const QString &logPrefix)
+    {
+        db::Transaction tx(m_db);
+        if (!tx.active())
+            return tx.status();
+        auto name = nameOf(m_db, table, nameColumn, id);
+        if (!name)
+            return name.status();
+        if (Status s = refusalWhileUsed(m_db, id, checks); !s)
+            return s;
+        if (Status s = logged(logPrefix + closed(name.value())); !s)
+            return s;
+        if (Status s = db::deleteRow(m_db, table, id); !s)
+            return s;
+        return tx.commit();
+    }
+
+private:
+    Status written(const QString &logText)
+    {
+        if (Status s = step(m_rowStep); !s)
+            return s;
+        return logged(logText);
+    }
+    Status logged(const QString &logText)
+    {
+        if (Status s = core::logAction(m_db, m_userId, logText); !s)
+            return s;
+        return step(QStringLiteral("log"));
+    }
+
+    db::Database &m_db;
+    qint64 m_userId;
+    Goods::StepHook m_seam;
+    QString m_rowStep;
+};
+
 } // namespace
 
 QVariant GoodsItem::detail(GoodsDetail d) const
 {
-    switch (d) {
-    case GoodsDetail::Code:
-        return code;
-    case GoodsDetail::PurchasePrice:
-        return QVariant::fromValue(purchasePrice);
-    case GoodsDetail::SalePrice:
-        return QVariant::fromValue(salePrice);
-    case GoodsDetail::Description:
-        return description;
-    case GoodsDetail::Model:
-        return model;
-    case GoodsDetail::Technical:
-        return technical;
-    case GoodsDetail::Maker:
-        return maker;
-    case GoodsDetail::Technical1:
-        return technical1;
-    case GoodsDetail::Place:
-        return place;
-    case GoodsDetail::Technical2:
-        return technical2;
-    }
-    return {};
+    const DetailSpec *spec = specOf(d);
+    if (!spec)
+        return {};
+    return spec->text ? QVariant(this->*spec->text) : QVariant::fromValue(this->*spec->price);
 }
 
 Goods::Goods(db::Database &db, qint64 userId) : m_db(db), m_userId(userId) {}
@@ -119,69 +262,39 @@ Status Goods::step(const QString &name)
 Result<QList<GoodsGroup>> Goods::mainGroups()
 {
     db::Query q(m_db, QStringLiteral("SELECT ID, Group_Name FROM tbl_P_Group ORDER BY ID"));
-    if (!q.exec())
-        return Status::failure(readFailure(), q.status().detail());
-    QList<GoodsGroup> out;
-    while (q.next())
-        out.append({q.value(0).toLongLong(), q.value(1).toString().trimmed()});
-    return out;
+    return readAll(q, readGroup);
 }
 
 Result<QList<GoodsGroup>> Goods::subGroups(qint64 mainGroup)
 {
     db::Query q(m_db, QStringLiteral("SELECT ID, Group_Name FROM tbl_F_Group WHERE ID_PGroup = ? ORDER BY ID"));
     q.bind(mainGroup);
-    if (!q.exec())
-        return Status::failure(readFailure(), q.status().detail());
-    QList<GoodsGroup> out;
-    while (q.next())
-        out.append({q.value(0).toLongLong(), q.value(1).toString().trimmed()});
-    return out;
+    return readAll(q, readGroup);
 }
 
 Result<QStringList> Goods::units()
 {
     db::Query q(m_db, QStringLiteral("SELECT Unit FROM tbl_Unit ORDER BY ID"));
-    if (!q.exec())
-        return Status::failure(readFailure(), q.status().detail());
-    QStringList out;
-    while (q.next())
-        out << q.value(0).toString();
-    return out;
+    return readAll(q, [](db::Query &row) { return row.value(0).toString(); });
 }
 
 Result<QList<GoodsItem>> Goods::items(qint64 mainGroup, qint64 subGroup)
 {
     db::Query q(m_db, kSelectItem + QStringLiteral(" WHERE P_Group = ? AND F_Group = ? ORDER BY ID"));
     q.bind(mainGroup).bind(subGroup);
-    if (!q.exec())
-        return Status::failure(readFailure(), q.status().detail());
-    QList<GoodsItem> out;
-    while (q.next())
-        out.append(readItem(q));
-    return out;
+    return readAll(q, readItem);
 }
 
 Result<GoodsItem> Goods::item(qint64 id)
 {
     db::Query q(m_db, kSelectItem + QStringLiteral(" WHERE ID = ?"));
     q.bind(id);
-    if (!q.exec())
-        return Status::failure(readFailure(), q.status().detail());
-    if (!q.next())
-        return Status::failure(notFoundMessage());
-    return readItem(q);
+    return readOne(q, readItem);
 }
 
 Result<QString> Goods::storedName(const QString &table, const QString &column, qint64 id)
 {
-    db::Query q(m_db, QStringLiteral("SELECT %1 FROM %2 WHERE ID = ?").arg(column, table));
-    q.bind(id);
-    if (!q.exec())
-        return Status::failure(readFailure(), q.status().detail());
-    if (!q.next())
-        return Status::failure(notFoundMessage());
-    return q.value(0).toString().trimmed();
+    return nameOf(m_db, table, column, id);
 }
 
 Result<qint64> Goods::addItem(const QString &nameTyped, const QString &code, qint64 mainGroup, qint64 subGroup,
@@ -192,26 +305,14 @@ Result<qint64> Goods::addItem(const QString &nameTyped, const QString &code, qin
         return Status::failure(nameRequiredMessage());
     if (mainGroup <= 0 || subGroup <= 0)
         return Status::failure(groupsRequiredMessage());
-    db::Transaction tx(m_db);
-    if (!tx.active())
-        return tx.status();
-    auto id = db::insertRow(m_db, kGoods,
-                            {{QStringLiteral("Kala_Name"), name},
-                             {QStringLiteral("Kala_ID"), code.trimmed()},
-                             {QStringLiteral("P_Group"), mainGroup},
-                             {QStringLiteral("F_Group"), subGroup},
-                             {QStringLiteral("Unit"), unit}});
-    if (!id)
-        return id.status();
-    if (Status s = step(QStringLiteral("goods")); !s)
-        return s;
-    if (Status s = core::logAction(m_db, m_userId, QStringLiteral(" ايجاد کالاي جديد - نام کالا [") + closed(name)); !s)
-        return s;
-    if (Status s = step(QStringLiteral("log")); !s)
-        return s;
-    if (Status s = tx.commit(); !s)
-        return s;
-    return id.value();
+    return Writer(m_db, m_userId, m_stepHook, QStringLiteral("goods"))
+        .insert(kGoods,
+                {{QStringLiteral("Kala_Name"), name},
+                 {QStringLiteral("Kala_ID"), code.trimmed()},
+                 {QStringLiteral("P_Group"), mainGroup},
+                 {QStringLiteral("F_Group"), subGroup},
+                 {QStringLiteral("Unit"), unit}},
+                QStringLiteral(" ايجاد کالاي جديد - نام کالا [") + closed(name));
 }
 
 Status Goods::replaceInTexts(const QString &table, const QString &column, const QString &oldName,
@@ -231,27 +332,7 @@ Status Goods::renameItem(qint64 id, const QString &nameTyped, const QString &cod
     const QString name = nameTyped.trimmed();
     if (name.isEmpty())
         return Status::failure(nameRequiredMessage());
-    db::Transaction tx(m_db);
-    if (!tx.active())
-        return tx.status();
-    auto old = storedName(kGoods, QStringLiteral("Kala_Name"), id);
-    if (!old)
-        return old.status();
-    const QString oldName = old.value();
-
-    if (Status s = db::updateRow(m_db, kGoods, id, {{QStringLiteral("Kala_Name"), name},
-                                                    {QStringLiteral("Kala_ID"), code.trimmed()}});
-        !s)
-        return s;
-    if (Status s = step(QStringLiteral("goods")); !s)
-        return s;
-    if (Status s = core::logAction(m_db, m_userId, core::renameDescription(QStringLiteral(" اصلاح نام کالا از ["),
-                                                                           oldName, name));
-        !s)
-        return s;
-    if (Status s = step(QStringLiteral("log")); !s)
-        return s;
-    if (oldName != name) {
+    auto carryRename = [this, id, &name](const QString &oldName) -> Status {
         db::Query lines(m_db, QStringLiteral("UPDATE tbl_Barname SET Kala_Name = ? WHERE Kala_ID = ?"));
         lines.bind(name).bind(id);
         if (!lines.exec())
@@ -259,26 +340,27 @@ Status Goods::renameItem(qint64 id, const QString &nameTyped, const QString &cod
         if (Status s = step(QStringLiteral("tbl_Barname")); !s)
             return s;
         // An empty old name would match everywhere; there is nothing of it to replace.
-        if (!oldName.isEmpty()) {
-            if (Status s = replaceInTexts(QStringLiteral("tbl_Barname_Group"), QStringLiteral("Kalaha"), oldName, name); !s)
-                return s;
-            if (Status s = replaceInTexts(QStringLiteral("tbl_Moein"), QStringLiteral("Sharh_Moein"), oldName, name); !s)
-                return s;
-            if (Status s = replaceInTexts(QStringLiteral("tbl_Moein"), QStringLiteral("Moein_Total"), oldName, name); !s)
-                return s;
-        }
-    }
-    return tx.commit();
+        if (oldName.isEmpty())
+            return Status::success();
+        if (Status s = replaceInTexts(QStringLiteral("tbl_Barname_Group"), QStringLiteral("Kalaha"), oldName, name); !s)
+            return s;
+        if (Status s = replaceInTexts(QStringLiteral("tbl_Moein"), QStringLiteral("Sharh_Moein"), oldName, name); !s)
+            return s;
+        return replaceInTexts(QStringLiteral("tbl_Moein"), QStringLiteral("Moein_Total"), oldName, name);
+    };
+    return Writer(m_db, m_userId, m_stepHook, QStringLiteral("goods"))
+        .rename(kGoods, QStringLiteral("Kala_Name"), id,
+                {{QStringLiteral("Kala_Name"), name}, {QStringLiteral("Kala_ID"), code.trimmed()}},
+                QStringLiteral(" اصلاح نام کالا از ["), name, carryRename);
 }
 
 Status Goods::setDetail(qint64 id, GoodsDetail detail, const QVariant &value)
 {
-    QVariant stored;
-    if (isPrice(detail))
-        stored = QVariant(value.value<Money>().raw());
-    else
-        stored = value.toString().trimmed();
-    return db::updateRow(m_db, kGoods, id, {{detailColumn(detail), stored}});
+    const DetailSpec *spec = specOf(detail);
+    if (!spec)
+        return Status::failure(notFoundMessage());
+    const QVariant stored = spec->price ? QVariant(value.value<Money>().raw()) : QVariant(value.toString().trimmed());
+    return db::updateRow(m_db, kGoods, id, {{QString::fromLatin1(spec->column), stored}});
 }
 
 Status Goods::setUnit(qint64 id, const QString &unit)
@@ -288,24 +370,10 @@ Status Goods::setUnit(qint64 id, const QString &unit)
 
 Status Goods::removeItem(qint64 id)
 {
-    db::Transaction tx(m_db);
-    if (!tx.active())
-        return tx.status();
-    auto name = storedName(kGoods, QStringLiteral("Kala_Name"), id);
-    if (!name)
-        return name.status();
-    auto lines = db::scalar(m_db, QStringLiteral("SELECT COUNT(*) FROM tbl_Barname WHERE Kala_ID = ?"), {id});
-    if (!lines)
-        return lines.status();
-    if (lines.value() > 0)
-        return Status::failure(onWaybillRefusal());
-    if (Status s = core::logAction(m_db, m_userId, QStringLiteral(" حذف کالا - نام کالا [") + closed(name.value())); !s)
-        return s;
-    if (Status s = step(QStringLiteral("log")); !s)
-        return s;
-    if (Status s = db::deleteRow(m_db, kGoods, id); !s)
-        return s;
-    return tx.commit();
+    return Writer(m_db, m_userId, m_stepHook)
+        .remove(kGoods, QStringLiteral("Kala_Name"), id,
+                {{QStringLiteral("SELECT COUNT(*) FROM tbl_Barname WHERE Kala_ID = ?"), onWaybillRefusal()}},
+                QStringLiteral(" حذف کالا - نام کالا ["));
 }
 
 Result<qint64> Goods::addGroup(Level level, qint64 mainGroup, const QString &nameTyped)
@@ -315,27 +383,13 @@ Result<qint64> Goods::addGroup(Level level, qint64 mainGroup, const QString &nam
         return Status::failure(nameRequiredMessage());
     if (level == Level::Sub && mainGroup <= 0)
         return Status::failure(mainGroupRequiredMessage());
-    db::Transaction tx(m_db);
-    if (!tx.active())
-        return tx.status();
+    const GroupLevel &group = groupLevel(level == Level::Main);
     // The group's own column keeps the name too, as the copy into a new fiscal year reads it.
-    QVariantMap values{{QStringLiteral("Group_Name"), name}};
-    if (level == Level::Main) {
-        values.insert(QStringLiteral("P_Group"), name);
-    } else {
-        values.insert(QStringLiteral("F_Group"), name);
+    QVariantMap values{{QStringLiteral("Group_Name"), name}, {group.column, name}};
+    if (level == Level::Sub)
         values.insert(QStringLiteral("ID_PGroup"), mainGroup);
-    }
-    auto id = db::insertRow(m_db, level == Level::Main ? kMain : kSub, values);
-    if (!id)
-        return id.status();
-    const QString prefix = level == Level::Main ? QStringLiteral(" ايجاد گروه اصلي جديد - نام گروه [")
-                                                : QStringLiteral(" ايجاد گروه فرعي جديد - نام گروه [");
-    if (Status s = core::logAction(m_db, m_userId, prefix + closed(name)); !s)
-        return s;
-    if (Status s = tx.commit(); !s)
-        return s;
-    return id.value();
+    // Group saves are not watched by the test seam.
+    return Writer(m_db, m_userId, {}).insert(group.table, values, group.added + closed(name));
 }
 
 Status Goods::renameGroup(Level level, qint64 id, const QString &nameTyped)
@@ -343,81 +397,28 @@ Status Goods::renameGroup(Level level, qint64 id, const QString &nameTyped)
     const QString name = nameTyped.trimmed();
     if (name.isEmpty())
         return Status::failure(nameRequiredMessage());
-    const QString table = level == Level::Main ? kMain : kSub;
-    db::Transaction tx(m_db);
-    if (!tx.active())
-        return tx.status();
-    auto old = storedName(table, QStringLiteral("Group_Name"), id);
-    if (!old)
-        return old.status();
-    const QString ownColumn = level == Level::Main ? QStringLiteral("P_Group") : QStringLiteral("F_Group");
-    if (Status s = db::updateRow(m_db, table, id, {{QStringLiteral("Group_Name"), name}, {ownColumn, name}}); !s)
-        return s;
-    const QString prefix = level == Level::Main ? QStringLiteral(" اصلاح گروه اصلي از [")
-                                                : QStringLiteral(" اصلاح گروه فرعي از [");
-    if (Status s = core::logAction(m_db, m_userId, core::renameDescription(prefix, old.value(), name)); !s)
-        return s;
-    return tx.commit();
+    const GroupLevel &group = groupLevel(level == Level::Main);
+    return Writer(m_db, m_userId, {}).rename(group.table, QStringLiteral("Group_Name"), id,
+                                             {{QStringLiteral("Group_Name"), name}, {group.column, name}},
+                                             group.renamed, name);
 }
 
 Status Goods::removeGroup(Level level, qint64 id)
 {
-    const QString table = level == Level::Main ? kMain : kSub;
-    db::Transaction tx(m_db);
-    if (!tx.active())
-        return tx.status();
-    auto name = storedName(table, QStringLiteral("Group_Name"), id);
-    if (!name)
-        return name.status();
-    const QString goodsColumn = level == Level::Main ? QStringLiteral("P_Group") : QStringLiteral("F_Group");
-    auto goods = db::scalar(m_db, QStringLiteral("SELECT COUNT(*) FROM tbl_Kala WHERE %1 = ?").arg(goodsColumn), {id});
-    if (!goods)
-        return goods.status();
-    if (goods.value() > 0)
-        return Status::failure(goodsInGroupRefusal());
-    if (level == Level::Main) {
-        auto subs = db::scalar(m_db, QStringLiteral("SELECT COUNT(*) FROM tbl_F_Group WHERE ID_PGroup = ?"), {id});
-        if (!subs)
-            return subs.status();
-        if (subs.value() > 0)
-            return Status::failure(subGroupsInGroupRefusal());
-    }
-    const QString prefix = level == Level::Main ? QStringLiteral(" حذف گروه اصلي [") : QStringLiteral(" حذف گروه فرعي [");
-    if (Status s = core::logAction(m_db, m_userId, prefix + closed(name.value())); !s)
-        return s;
-    if (Status s = db::deleteRow(m_db, table, id); !s)
-        return s;
-    return tx.commit();
+    const GroupLevel &group = groupLevel(level == Level::Main);
+    QList<UseCheck> checks{{QStringLiteral("SELECT COUNT(*) FROM tbl_Kala WHERE %1 = ?").arg(group.column),
+                            goodsInGroupRefusal()}};
+    if (level == Level::Main)
+        checks.append({QStringLiteral("SELECT COUNT(*) FROM tbl_F_Group WHERE ID_PGroup = ?"), subGroupsInGroupRefusal()});
+    return Writer(m_db, m_userId, {}).remove(group.table, QStringLiteral("Group_Name"), id, checks, group.removed);
 }
 
-Result<qint64> Goods::addMainGroup(const QString &name)
-{
-    return addGroup(Level::Main, 0, name);
-}
-
-Result<qint64> Goods::addSubGroup(qint64 mainGroup, const QString &name)
-{
-    return addGroup(Level::Sub, mainGroup, name);
-}
-
-Status Goods::renameMainGroup(qint64 id, const QString &name)
-{
-    return renameGroup(Level::Main, id, name);
-}
-
-Status Goods::renameSubGroup(qint64 id, const QString &name)
-{
-    return renameGroup(Level::Sub, id, name);
-}
-
-Status Goods::removeMainGroup(qint64 id)
-{
-    return removeGroup(Level::Main, id);
-}
-
-Status Goods::removeSubGroup(qint64 id)
-{
-    return removeGroup(Level::Sub, id);
-}
+// The public names of the two levels.
+Result<qint64> Goods::addMainGroup(const QString &name) { return addGroup(Level::Main, 0, name); }
+Result<qint64> Goods::addSubGroup(qint64 mainGroup, const QString &name) { return addGroup(Level::Sub, mainGroup, name); }
+Status Goods::renameMainGroup(qint64 id, const QString &name) { return renameGroup(Level::Main, id, name); }
+Status Goods::renameSubGroup(qint64 id, const QString &name) { return renameGroup(Level::Sub, id, name); }
+Status Goods::removeMainGroup(qint64 id) { return removeGroup(Level::Main, id); }
+Status Goods::removeSubGroup(qint64 id) { return removeGroup(Level::Sub, id); }
 
 } // namespace tavo::records
