@@ -1,5 +1,6 @@
 #include "records/GoodsAndVehicleLists.h"
 
+#include "records/ListConfigParts.h"
 #include "records/RecordLists.h"
 
 namespace tavo::records {
@@ -16,13 +17,9 @@ QString vehicleOnDriversMessage()
 
 SimpleListConfig unitList()
 {
-    SimpleListConfig c;
-    c.formName = QStringLiteral("frm_K_Vahed");
-    c.windowTitle = QStringLiteral("واحد کالا");
-    c.table = QStringLiteral("tbl_Unit");
-    c.nameColumn = QStringLiteral("Unit");
+    SimpleListConfig c = namedList(QStringLiteral("frm_K_Vahed"), QStringLiteral("واحد کالا"), QStringLiteral("tbl_Unit"),
+                                   QStringLiteral("Unit"), QStringLiteral(": نام واحد"));
     c.nameForm = NameForm::LeadingBlank;
-    c.nameLabel = QStringLiteral(": نام واحد");
     c.grid = {{QStringLiteral("Unit"), QStringLiteral(" واحد کالا")}};
     // Goods and waybill lines carry the unit's text itself (" name").
     const RowMatch goods{QStringLiteral("tbl_Kala"), QStringLiteral("Unit"), RowMatch::By::Name};
@@ -39,12 +36,8 @@ SimpleListConfig unitList()
 
 SimpleListConfig vehicleTypeList()
 {
-    SimpleListConfig c;
-    c.formName = QStringLiteral("frm_V_Nagliye");
-    c.windowTitle = QStringLiteral("معرفي وسايل نقليه");
-    c.table = QStringLiteral("tbl_Car");
-    c.nameColumn = QStringLiteral("Car");
-    c.nameLabel = QStringLiteral(": نام وسيله نقليه");
+    SimpleListConfig c = namedList(QStringLiteral("frm_V_Nagliye"), QStringLiteral("معرفي وسايل نقليه"),
+                                   QStringLiteral("tbl_Car"), QStringLiteral("Car"), QStringLiteral(": نام وسيله نقليه"));
     c.grid = {
         {QStringLiteral("ID_Car"), QStringLiteral(" کد وسيله نقليه")},
         {QStringLiteral("Car"), QStringLiteral(" نام وسيله نقليه")},

@@ -1,5 +1,7 @@
 #include "records/RecordLists.h"
 
+#include "records/ListConfigParts.h"
+
 namespace tavo::records {
 
 namespace {
@@ -21,31 +23,38 @@ QList<DeleteRefusal> refusedWhileOnWaybills(const QString &codeColumn)
     return {DeleteRefusal{{kWaybills, codeColumn, RowMatch::By::Code}, usedInWaybillMessage()}};
 }
 
-// Senders and receivers: a name with telephone, mobile and address.
-SimpleListConfig partyList(const QString &table, const QString &name, const QString &addressColumn)
+// Senders and receivers: a name with telephone, mobile and address. `word` names one of them in
+// the screen's texts ("فرستنده").
+SimpleListConfig partyList(const QString &table, const QString &name, const QString &addressColumn,
+                           const QString &word)
 {
-    SimpleListConfig c;
-    c.table = table;
-    c.nameColumn = name;
+    SimpleListConfig c = namedList(QStringLiteral("frm_") + name, QStringLiteral("معرفي ") + word + QStringLiteral(" ها"),
+                                   table, name, QStringLiteral(": نام ") + word);
     c.nameViewColumn = QStringLiteral("V_") + name;
     c.boxes = {
         {QStringLiteral("Tel"), QStringLiteral("V_Tel"), QStringLiteral(": تلفن"), true},
         {QStringLiteral("Mobile"), QStringLiteral("V_Mobile"), QStringLiteral(": همراه"), true},
         {addressColumn, QString(), QStringLiteral(": آدرس"), false},
     };
+    c.grid = {
+        {QStringLiteral("V_") + name, QStringLiteral(" نام ") + word},
+        {QStringLiteral("V_Tel"), QStringLiteral(" تلفن")},
+        {QStringLiteral("V_Mobile"), QStringLiteral(" همراه")},
+    };
     c.copies = waybillAndLedgerCopies(QStringLiteral("ID_") + name, name);
     c.refusals = refusedWhileOnWaybills(QStringLiteral("ID_") + name);
+    c.log = {QStringLiteral(" ايجاد ") + word + QStringLiteral(" جديد - نام ") + word + QStringLiteral(" ["),
+             QStringLiteral(" اصلاح نام ") + word + QStringLiteral(" از ["), QStringLiteral(" حذف ") + word + QStringLiteral(" [")};
     return c;
 }
 
 // Origins and destinations: a place name only. Both screens carry the same label and log texts.
-SimpleListConfig placeList(const QString &table, const QString &name)
+SimpleListConfig placeList(const QString &table, const QString &name, const QString &word)
 {
-    SimpleListConfig c;
-    c.table = table;
-    c.nameColumn = name;
+    SimpleListConfig c = namedList(QStringLiteral("frm_") + name, QStringLiteral("معرفي ") + word + QStringLiteral(" ها"),
+                                   table, name, QStringLiteral(": نام مقصد"));
     c.nameViewColumn = QStringLiteral("V_") + name;
-    c.nameLabel = QStringLiteral(": نام مقصد");
+    c.grid = {{QStringLiteral("V_") + name, QStringLiteral(" عنوان ") + word}};
     c.copies = waybillAndLedgerCopies(QStringLiteral("ID_") + name, name);
     c.refusals = refusedWhileOnWaybills(QStringLiteral("ID_") + name);
     c.log = {QStringLiteral(" ايجاد مقصد جديد - نام مقصد ["), QStringLiteral(" اصلاح مقصد از ["),
@@ -62,64 +71,31 @@ QString usedInWaybillMessage()
 
 SimpleListConfig senderList()
 {
-    SimpleListConfig c = partyList(QStringLiteral("tbl_Frestande"), QStringLiteral("Frestande"),
-                                   QStringLiteral("F_Address"));
-    c.formName = QStringLiteral("frm_Frestande");
-    c.windowTitle = QStringLiteral("معرفي فرستنده ها");
-    c.nameLabel = QStringLiteral(": نام فرستنده");
-    c.grid = {
-        {QStringLiteral("V_Frestande"), QStringLiteral(" نام فرستنده")},
-        {QStringLiteral("V_Tel"), QStringLiteral(" تلفن")},
-        {QStringLiteral("V_Mobile"), QStringLiteral(" همراه")},
-    };
-    c.log = {QStringLiteral(" ايجاد فرستنده جديد - نام فرستنده ["), QStringLiteral(" اصلاح نام فرستنده از ["),
-             QStringLiteral(" حذف فرستنده [")};
-    return c;
+    return partyList(QStringLiteral("tbl_Frestande"), QStringLiteral("Frestande"), QStringLiteral("F_Address"),
+                     QStringLiteral("فرستنده"));
 }
 
 SimpleListConfig receiverList()
 {
-    SimpleListConfig c = partyList(QStringLiteral("tbl_Girande"), QStringLiteral("Girande"),
-                                   QStringLiteral("G_Address"));
-    c.formName = QStringLiteral("frm_Girande");
-    c.windowTitle = QStringLiteral("معرفي گيرنده ها");
-    c.nameLabel = QStringLiteral(": نام گيرنده");
-    c.grid = {
-        {QStringLiteral("V_Girande"), QStringLiteral(" نام گيرنده")},
-        {QStringLiteral("V_Tel"), QStringLiteral(" تلفن")},
-        {QStringLiteral("V_Mobile"), QStringLiteral(" همراه")},
-    };
-    c.log = {QStringLiteral(" ايجاد گيرنده جديد - نام گيرنده ["), QStringLiteral(" اصلاح نام گيرنده از ["),
-             QStringLiteral(" حذف گيرنده [")};
-    return c;
+    return partyList(QStringLiteral("tbl_Girande"), QStringLiteral("Girande"), QStringLiteral("G_Address"),
+                     QStringLiteral("گيرنده"));
 }
 
 SimpleListConfig originList()
 {
-    SimpleListConfig c = placeList(QStringLiteral("tbl_Mabda"), QStringLiteral("Mabda"));
-    c.formName = QStringLiteral("frm_Mabda");
-    c.windowTitle = QStringLiteral("معرفي مبدا ها");
-    c.grid = {{QStringLiteral("V_Mabda"), QStringLiteral(" عنوان مبدا")}};
-    return c;
+    return placeList(QStringLiteral("tbl_Mabda"), QStringLiteral("Mabda"), QStringLiteral("مبدا"));
 }
 
 SimpleListConfig destinationList()
 {
-    SimpleListConfig c = placeList(QStringLiteral("tbl_Magsad"), QStringLiteral("Magsad"));
-    c.formName = QStringLiteral("frm_Magsad");
-    c.windowTitle = QStringLiteral("معرفي مقصد ها");
-    c.grid = {{QStringLiteral("V_Magsad"), QStringLiteral(" عنوان مقصد")}};
-    return c;
+    return placeList(QStringLiteral("tbl_Magsad"), QStringLiteral("Magsad"), QStringLiteral("مقصد"));
 }
 
 SimpleListConfig telBookGroupList()
 {
-    SimpleListConfig c;
-    c.formName = QStringLiteral("frm_T_Group");
-    c.windowTitle = QStringLiteral("گروه هاي دفتر تلفن");
-    c.table = QStringLiteral("tbl_TelBook_Group");
-    c.nameColumn = QStringLiteral("Group_Name");
-    c.nameLabel = QStringLiteral(": نام گروه");
+    SimpleListConfig c = namedList(QStringLiteral("frm_T_Group"), QStringLiteral("گروه هاي دفتر تلفن"),
+                                   QStringLiteral("tbl_TelBook_Group"), QStringLiteral("Group_Name"),
+                                   QStringLiteral(": نام گروه"));
     c.grid = {{QStringLiteral("Group_Name"), QStringLiteral(" نام گــروه")}};
     // Contacts name their group as " " + the group's name.
     const RowMatch contacts{QStringLiteral("tbl_TelBook"), QStringLiteral("Group_Name"), RowMatch::By::Name};
