@@ -44,10 +44,14 @@ QVariantMap ReportEngine::fieldsFor(const ReportRequest &request) const
 Result<std::unique_ptr<ReportDocument>> ReportEngine::render(const ReportRequest &request) const
 {
     const QString fileName = request.name + QStringLiteral(".html");
-    const auto source = TemplateLibrary(m_folders).source(request.name);
+    const TemplateLibrary library(m_folders);
+    const auto source = library.source(request.name);
     if (!source)
         return source.status();
-    auto filled = fillTemplate(fileName, *source, fieldsFor(request), request.rows);
+    const auto partials = library.partials(*source);
+    if (!partials)
+        return partials.status();
+    auto filled = fillTemplate(fileName, *source, fieldsFor(request), request.rows, *partials);
     if (!filled)
         return filled.status();
     ReportTemplate tmpl = std::move(filled.value());

@@ -49,6 +49,18 @@ Result<QString> TemplateLibrary::source(const QString &name) const
     return Status::failure(templateNotFoundMessage(fileName), m_folders.join(QLatin1Char(';')));
 }
 
+QStringList partialNames(const QString &text)
+{
+    static const QRegularExpression tag(QStringLiteral(R"re(\{\{>\s*([^}]*?)\s*\}\})re"));
+    QStringList names;
+    for (auto it = tag.globalMatch(text); it.hasNext();) {
+        const QString name = it.next().captured(1);
+        if (!names.contains(name))
+            names << name;
+    }
+    return names;
+}
+
 namespace {
 
 const QRegularExpression::PatternOptions kHtmlOptions =
@@ -86,6 +98,32 @@ QString stripComments(QString s)
 {
     static const QRegularExpression re(QStringLiteral("<!--.*?-->"), kHtmlOptions);
     return s.remove(re);
+}
+
+// Walks the includes of text depth first: every partial it reaches must be given, valid mustache
+// and not include itself (path holds the partials on the way). The partials met go to used.
+Status checkIncludes(const QString &text, const QString &fileName, const Partials &partials, QStringList &path,
+                     QStringList &used)
+{
+    for (const QString &name : partialNames(text)) {
+        const QString partialFile = name + QStringLiteral(".html");
+        if (!partials.contains(name))
+            return Status::failure(templateNotFoundMessage(partialFile), QStringLiteral("included by ") + fileName);
+        if (path.contains(name))
+            return Status::failure(templateBrokenMessage(partialFile), QStringLiteral("the partial includes itself"));
+        const QString body = partials.value(name);
+        const mu::mustache parsed{body.toStdString()};
+        if (!parsed.is_valid())
+            return Status::failure(templateBrokenMessage(partialFile), QString::fromStdString(parsed.error_message()));
+        if (!used.contains(name))
+            used << name;
+        path << name;
+        const Status inner = checkIncludes(body, partialFile, partials, path, used);
+        path.removeLast();
+        if (!inner)
+            return inner;
+    }
+    return Status::success();
 }
 
 // The position of the rows table: <table class="rows" ...> ... </table>.
@@ -335,17 +373,42 @@ QString cleanFragment(QString html, const QString &styles)
 
 } // namespace
 
+Result<Partials> TemplateLibrary::partials(const QString &source) const
+{
+    Partials found;
+    QStringList pending = partialNames(stripComments(source));
+    while (!pending.isEmpty()) {
+        const QString name = pending.takeFirst();
+        if (found.contains(name))
+            continue;
+        const auto text = this->source(name);
+        if (!text)
+            return text.status();
+        const QString body = stripComments(*text);
+        found.insert(name, body);
+        pending << partialNames(body);
+    }
+    return found;
+}
+
 Result<ReportTemplate> fillTemplate(const QString &fileName, const QString &source, const QVariantMap &fields,
-                                    const QVariantList &rows)
+                                    const QVariantList &rows, const Partials &partials)
 {
     auto broken = [&](const QString &detail) {
         return Status::failure(templateBrokenMessage(fileName), detail);
     };
     const QString text = stripComments(source);
+    QStringList path, used;
+    if (const Status s = checkIncludes(text, fileName, partials, path, used); !s)
+        return s;
+    // The template with the text of its partials, for what is looked for before it is filled.
+    QString whole = text;
+    for (const QString &name : used)
+        whole += partials.value(name);
 
     // The totals are known before the template is filled, so its heading and footing can show them.
     QVariantMap allFields = fields;
-    const auto declared = readRowsTable(findRowsTable(text));
+    const auto declared = readRowsTable(findRowsTable(whole));
     if (!declared)
         return broken(declared.status().detail());
     const QVariantMap summary = summaryFields(*declared, rows);
@@ -358,8 +421,15 @@ Result<ReportTemplate> fillTemplate(const QString &fileName, const QString &sour
     if (!tmpl.is_valid())
         return broken(QString::fromStdString(tmpl.error_message()));
     tmpl.set_custom_escape(escapeHtml);
-    const bool withRows = text.contains(QLatin1String("{{#Rows}}")) || text.contains(QLatin1String("{{^Rows}}"));
-    const std::string rendered = tmpl.render(mustacheData(allFields, rows, withRows));
+    const bool withRows = whole.contains(QLatin1String("{{#Rows}}")) || whole.contains(QLatin1String("{{^Rows}}"));
+    mu::data data = mustacheData(allFields, rows, withRows);
+    // A part stands in its tag's place without the line breaks around it (its comment's among
+    // them), so a tag on a line of its own prints like the lines it replaces.
+    for (const QString &name : used) {
+        const std::string body = partials.value(name).trimmed().toStdString();
+        data.set(name.toStdString(), mu::data{mu::partial{[body] { return body; }}});
+    }
+    const std::string rendered = tmpl.render(data);
     if (!tmpl.is_valid())
         return broken(QString::fromStdString(tmpl.error_message()));
     QString html = QString::fromStdString(rendered);

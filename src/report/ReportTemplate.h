@@ -1,11 +1,13 @@
 #pragma once
 // A report template: an HTML file with {{Field}} tags (mustache), a few <meta> lines that set the
-// page, a heading, one table of rows declared by its columns, and a footing. The conventions are
-// written out at the top of resources/Report/THesab.html for whoever adds a layout.
+// page, a heading, one table of rows declared by its columns, a footing, and shared parts taken
+// from other files ({{> _heading}}). The conventions are written out at the top of
+// resources/Report/THesab.html for whoever adds a layout.
 #include "report/ReportValues.h"
 #include "util/Result.h"
 
 #include <QColor>
+#include <QMap>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
@@ -50,14 +52,24 @@ struct ReportTemplate {
     QString footingHtml;                   // after the rows
 };
 
+// The parts a template includes with {{> _name}}: name -> text (comments already dropped).
+using Partials = QMap<QString, QString>;
+
+// The names of the partials a text includes, in order of first use.
+QStringList partialNames(const QString &text);
+
 // Where templates are looked up: the first folder that has <name>.html wins, so an office's
-// Report/ folder placed before the built-in ":/Report" overrides a layout.
+// Report/ folder placed before the built-in ":/Report" overrides a layout. Partials are files of
+// the same folders and are found the same way, each on its own.
 class TemplateLibrary {
 public:
     explicit TemplateLibrary(QStringList folders) : m_folders(std::move(folders)) {}
     const QStringList &folders() const { return m_folders; }
     // The text of the template, or the Persian message naming the missing file.
     Result<QString> source(const QString &name) const;
+    // Every partial the text includes, directly or through another partial; a missing one gives
+    // the message naming its file.
+    Result<Partials> partials(const QString &source) const;
 
 private:
     QStringList m_folders;
@@ -65,9 +77,11 @@ private:
 
 // Fills the template's {{...}} tags from the fields (escaped as text) and reads its page, heading,
 // columns and footing. Besides the given fields a template sees RowCount, Total-<field> for every
-// summed column, and, when it uses {{#Rows}}, the rows themselves.
+// summed column, and, when it uses {{#Rows}}, the rows themselves. Its {{> name}} tags take their
+// text from partials: one not given there is reported missing, never printed as nothing, and
+// one that includes itself makes the template broken.
 Result<ReportTemplate> fillTemplate(const QString &fileName, const QString &source, const QVariantMap &fields,
-                                    const QVariantList &rows);
+                                    const QVariantList &rows, const Partials &partials = {});
 
 // The messages of this layer.
 QString templateNotFoundMessage(const QString &fileName);
