@@ -1,36 +1,24 @@
 #include "accounting/ui/AccountForm.h"
 
-#include "util/VisualText.h"
 #include "widgets/FormKeys.h"
-#include "widgets/InputRules.h"
+#include "widgets/FormParts.h"
 #include "widgets/PhotoBox.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace tavo::ui {
 
 namespace {
 
-QLabel *caption(const QString &text, QWidget *parent)
+// Leaving a box trims its text.
+QLineEdit *trimmedBox(const QString &name, QWidget *parent)
 {
-    auto *label = new QLabel(visualtext::visualLines(text), parent);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
-}
-
-QLineEdit *textBox(const QString &name, QWidget *parent)
-{
-    auto *box = new QLineEdit(parent);
-    box->setObjectName(name);
-    widgets::refuseApostrophe(box);
-    // Leaving a box trims its text.
+    QLineEdit *box = widgets::textBox(name, parent);
     QObject::connect(box, &QLineEdit::editingFinished, box, [box] {
         if (box->text() != box->text().trimmed())
             box->setText(box->text().trimmed());
@@ -56,81 +44,42 @@ AccountForm::AccountForm(core::Session &session, core::Prompter &prompter, QWidg
     m_code->setFocusPolicy(Qt::NoFocus);
     m_code->setAlignment(Qt::AlignCenter);
     m_code->setMaximumWidth(120);
-    m_name = textBox(QStringLiteral("T2"), this);
-    m_company = textBox(QStringLiteral("T3"), this);
-    m_tel = textBox(QStringLiteral("T4"), this);
-    m_mobile = textBox(QStringLiteral("T5"), this);
-    m_address = textBox(QStringLiteral("T6"), this);
+    m_name = trimmedBox(QStringLiteral("T2"), this);
+    m_company = trimmedBox(QStringLiteral("T3"), this);
+    m_tel = trimmedBox(QStringLiteral("T4"), this);
+    m_mobile = trimmedBox(QStringLiteral("T5"), this);
+    m_address = trimmedBox(QStringLiteral("T6"), this);
     for (QLineEdit *phone : {m_tel, m_mobile}) {
         phone->setLayoutDirection(Qt::LeftToRight);
         phone->setAlignment(Qt::AlignRight);
     }
 
-    auto *boxes = new QGridLayout;
-    boxes->setHorizontalSpacing(10);
-    boxes->setVerticalSpacing(8);
-    const std::vector<std::pair<QString, QWidget *>> rows = {
-        {QStringLiteral(": کد طرف حساب"), m_code},           {QStringLiteral(": نام و نام خانوادگي"), m_name},
-        {QStringLiteral(": نام شرکت"), m_company},            {QStringLiteral(": تلفن محل کار"), m_tel},
-        {QStringLiteral(": تلفن همراه"), m_mobile},           {QStringLiteral(": آدرس"), m_address},
-    };
-    for (int i = 0; i < int(rows.size()); ++i) {
-        boxes->addWidget(caption(rows[i].first, this), i, 0);
-        boxes->addWidget(rows[i].second, i, 1, rows[i].second == m_code ? Qt::AlignLeading : Qt::Alignment());
-    }
-    boxes->setColumnStretch(1, 1);
+    widgets::CaptionGrid boxes(this, 10, 8);
+    boxes.add(QStringLiteral(": کد طرف حساب"), m_code, Qt::AlignLeading);
+    boxes.add(QStringLiteral(": نام و نام خانوادگي"), m_name);
+    boxes.add(QStringLiteral(": نام شرکت"), m_company);
+    boxes.add(QStringLiteral(": تلفن محل کار"), m_tel);
+    boxes.add(QStringLiteral(": تلفن همراه"), m_mobile);
+    boxes.add(QStringLiteral(": آدرس"), m_address);
 
-    m_picture = new widgets::PhotoBox(this);
-    m_picture->setObjectName(QStringLiteral("Pic"));
-    auto *choose = new QPushButton(QStringLiteral("انتخاب تصوير"), this);
-    choose->setObjectName(QStringLiteral("cmd_Pic"));
-    auto *reset = new QPushButton(QStringLiteral("حذف تصوير"), this);
-    reset->setObjectName(QStringLiteral("cmd_Del"));
-    for (QPushButton *b : {choose, reset})
-        b->setFocusPolicy(Qt::NoFocus);
-    auto *pictureButtons = new QHBoxLayout;
-    pictureButtons->addWidget(choose);
-    pictureButtons->addWidget(reset);
-    auto *pictureColumn = new QVBoxLayout;
-    pictureColumn->addWidget(m_picture, 0, Qt::AlignHCenter);
-    pictureColumn->addLayout(pictureButtons);
-    pictureColumn->addStretch();
-
+    const widgets::PictureColumn picture = widgets::pictureColumn(this, QStringLiteral("Pic"), Qt::Horizontal);
+    m_picture = picture.photo;
     auto *body = new QHBoxLayout;
-    body->addLayout(boxes, 1);
+    body->addLayout(boxes.layout(), 1);
     body->addSpacing(12);
-    body->addLayout(pictureColumn);
+    body->addLayout(picture.column);
 
-    m_save = new QPushButton(QStringLiteral("ذخيره  (F2)"), this);
-    m_save->setObjectName(QStringLiteral("cmd_Save"));
-    auto *cancel = new QPushButton(QStringLiteral("انصراف  (Esc)"), this);
-    cancel->setObjectName(QStringLiteral("cmd_Cancel"));
-    for (QPushButton *b : {m_save, cancel})
-        b->setMinimumWidth(110);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_save);
-    buttons->addWidget(cancel);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(16, 16, 16, 12);
-    layout->setSpacing(14);
-    layout->addLayout(body);
-    layout->addLayout(buttons);
-
-    setTabOrder(m_name, m_company);
-    setTabOrder(m_company, m_tel);
-    setTabOrder(m_tel, m_mobile);
-    setTabOrder(m_mobile, m_address);
-    setTabOrder(m_address, m_save);
-    setTabOrder(m_save, cancel);
+    const widgets::ConfirmRow buttons =
+        widgets::confirmRow(this, QStringLiteral("ذخيره  (F2)"), QStringLiteral("انصراف  (Esc)"), 110);
+    m_save = buttons.confirm;
+    widgets::frameForm(this, body, buttons.row, {16, 16, 16, 12}, 14);
+    widgets::chainTabOrder({m_name, m_company, m_tel, m_mobile, m_address, m_save, buttons.cancel});
 
     connect(m_name, &QLineEdit::textChanged, this, &AccountForm::updateSave);
     connect(m_save, &QPushButton::clicked, this, &AccountForm::save);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(choose, &QPushButton::clicked, this, &AccountForm::choosePicture);
-    connect(reset, &QPushButton::clicked, this, [this] { m_picture->setPath({}); });
-    widgets::setUpFormKeys(this, m_save, cancel);
+    connect(buttons.cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(picture.choose, &QPushButton::clicked, this, &AccountForm::choosePicture);
+    widgets::setUpFormKeys(this, m_save, buttons.cancel);
 
     updateSave();
     resize(700, 330);

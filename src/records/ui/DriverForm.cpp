@@ -1,15 +1,14 @@
 #include "records/ui/DriverForm.h"
 
-#include "util/VisualText.h"
 #include "waybill/ui/Pickers.h"
 #include "widgets/FormKeys.h"
+#include "widgets/FormParts.h"
 #include "widgets/InputRules.h"
 #include "widgets/JalaliDateEdit.h"
 #include "widgets/PhotoBox.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -23,25 +22,10 @@ namespace tavo::ui {
 
 namespace {
 
-QLabel *caption(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(visualtext::visualLines(text), parent);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
-}
-
-QLineEdit *textBox(const QString &name, QWidget *parent)
-{
-    auto *box = new QLineEdit(parent);
-    box->setObjectName(name);
-    widgets::refuseApostrophe(box);
-    return box;
-}
-
 // Numbers read left to right inside the right-to-left form.
 QLineEdit *numberBox(const QString &name, QWidget *parent)
 {
-    QLineEdit *box = textBox(name, parent);
+    QLineEdit *box = widgets::textBox(name, parent);
     box->setLayoutDirection(Qt::LeftToRight);
     box->setAlignment(Qt::AlignRight);
     return box;
@@ -55,11 +39,13 @@ widgets::JalaliDateEdit *dateBox(const QString &name, QWidget *parent)
     return box;
 }
 
-QPushButton *button(const QString &name, const QString &text, QWidget *parent)
+// A box at its own width, the rest of the row left empty.
+QHBoxLayout *alone(QWidget *box)
 {
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    return b;
+    auto *row = new QHBoxLayout;
+    row->addWidget(box);
+    row->addStretch();
+    return row;
 }
 
 QString pictureFromDialog(QWidget *parent)
@@ -67,30 +53,6 @@ QString pictureFromDialog(QWidget *parent)
     return QFileDialog::getOpenFileName(parent, QStringLiteral("انتخاب تصوير راننده"), QString(),
                                         QStringLiteral("Tavo Graphic Formats (*.jpg *.jpeg *.bmp);;"
                                                        "Jpeg Format (*.jpg *.jpeg);;Bitmap Format (*.bmp)"));
-}
-
-// A grid of caption and box rows.
-QGridLayout *rowsLayout()
-{
-    auto *grid = new QGridLayout;
-    grid->setHorizontalSpacing(8);
-    grid->setVerticalSpacing(7);
-    grid->setColumnStretch(1, 1);
-    return grid;
-}
-
-void addRow(QGridLayout *grid, const QString &text, QWidget *box, QWidget *parent)
-{
-    const int row = grid->rowCount();
-    grid->addWidget(caption(text, parent), row, 0);
-    grid->addWidget(box, row, 1);
-}
-
-void addRow(QGridLayout *grid, const QString &text, QLayout *boxes, QWidget *parent)
-{
-    const int row = grid->rowCount();
-    grid->addWidget(caption(text, parent), row, 0);
-    grid->addLayout(boxes, row, 1);
 }
 
 } // namespace
@@ -122,28 +84,28 @@ void DriverForm::buildUi(const QString &title)
     m_code->setFocusPolicy(Qt::NoFocus);
     m_code->setAlignment(Qt::AlignCenter);
     m_code->setMaximumWidth(90);
-    m_name = textBox(QStringLiteral("T2"), this);
+    m_name = widgets::textBox(QStringLiteral("T2"), this);
     m_birthDate = dateBox(QStringLiteral("T3"), this);
     m_certificate = numberBox(QStringLiteral("T4"), this);
     m_nationalCode = numberBox(QStringLiteral("T5"), this);
     m_mobile = numberBox(QStringLiteral("T6"), this);
-    m_address = textBox(QStringLiteral("T7"), this);
+    m_address = widgets::textBox(QStringLiteral("T7"), this);
 
-    m_car = button(QStringLiteral("cmd_Car"), QStringLiteral("انتخاب..."), this);
+    m_car = widgets::namedButton(QStringLiteral("cmd_Car"), QStringLiteral("انتخاب..."), this);
     m_car->setToolTip(QStringLiteral("انتخاب وسيله نقليه از فهرست"));
     m_car->setStyleSheet(QStringLiteral("QPushButton { min-width: 40px; padding: 5px 8px; }"));
     m_carId = numberBox(QStringLiteral("T8"), this);
     widgets::digitsOnly(m_carId);
     m_carId->setMaximumWidth(50);
-    m_carName = textBox(QStringLiteral("T9"), this);
+    m_carName = widgets::textBox(QStringLiteral("T9"), this);
     m_carName->setReadOnly(true);
     m_carName->setFocusPolicy(Qt::NoFocus);
-    m_plate = textBox(QStringLiteral("T10"), this);
+    m_plate = widgets::textBox(QStringLiteral("T10"), this);
     m_iran = numberBox(QStringLiteral("T11"), this);
     m_iran->setMaximumWidth(60);
     m_smartCard = numberBox(QStringLiteral("T12"), this);
     m_licence = numberBox(QStringLiteral("T13"), this);
-    m_licencePlace = textBox(QStringLiteral("T14"), this);
+    m_licencePlace = widgets::textBox(QStringLiteral("T14"), this);
     m_hullExpiry = dateBox(QStringLiteral("T15"), this);
     m_liabilityExpiry = dateBox(QStringLiteral("T16"), this);
     m_percent = numberBox(QStringLiteral("T17"), this);
@@ -155,46 +117,34 @@ void DriverForm::buildUi(const QString &title)
     m_manual->setObjectName(QStringLiteral("chk_Dasti"));
 
     auto *personal = new QGroupBox(QStringLiteral("مشخصات راننده"), this);
-    QGridLayout *left = rowsLayout();
-    auto *codeRow = new QHBoxLayout;
-    codeRow->addWidget(m_code);
-    codeRow->addStretch();
-    addRow(left, QStringLiteral(": کد راننده"), codeRow, this);
-    addRow(left, QStringLiteral(": نام و نام خانوادگي"), m_name, this);
-    auto *birthRow = new QHBoxLayout;
-    birthRow->addWidget(m_birthDate);
-    birthRow->addStretch();
-    addRow(left, QStringLiteral(": تاريخ تولد"), birthRow, this);
-    addRow(left, QStringLiteral(": شماره شناسنامه"), m_certificate, this);
-    addRow(left, QStringLiteral(": کد ملي"), m_nationalCode, this);
-    addRow(left, QStringLiteral(": شماره همراه"), m_mobile, this);
-    addRow(left, QStringLiteral(": آدرس"), m_address, this);
-    left->setRowStretch(left->rowCount(), 1);
-    personal->setLayout(left);
+    widgets::CaptionGrid left(this, 8, 7);
+    left.add(QStringLiteral(": کد راننده"), alone(m_code));
+    left.add(QStringLiteral(": نام و نام خانوادگي"), m_name);
+    left.add(QStringLiteral(": تاريخ تولد"), alone(m_birthDate));
+    left.add(QStringLiteral(": شماره شناسنامه"), m_certificate);
+    left.add(QStringLiteral(": کد ملي"), m_nationalCode);
+    left.add(QStringLiteral(": شماره همراه"), m_mobile);
+    left.add(QStringLiteral(": آدرس"), m_address);
+    left.stretchBelow();
+    personal->setLayout(left.layout());
 
     auto *vehicle = new QGroupBox(QStringLiteral("وسيله نقليه و گواهينامه"), this);
-    QGridLayout *right = rowsLayout();
+    widgets::CaptionGrid right(this, 8, 7);
     auto *carRow = new QHBoxLayout;
     carRow->addWidget(m_carId);
     carRow->addWidget(m_carName, 1);
     carRow->addWidget(m_car);
-    addRow(right, QStringLiteral(": وسيله نقليه"), carRow, this);
+    right.add(QStringLiteral(": وسيله نقليه"), carRow);
     auto *plateRow = new QHBoxLayout;
     plateRow->addWidget(m_plate, 1);
-    plateRow->addWidget(caption(QStringLiteral(": ايران"), this));
+    plateRow->addWidget(widgets::fieldCaption(QStringLiteral(": ايران"), this));
     plateRow->addWidget(m_iran);
-    addRow(right, QStringLiteral(": شماره ماشين"), plateRow, this);
-    addRow(right, QStringLiteral(": شماره کارت هوشمند"), m_smartCard, this);
-    addRow(right, QStringLiteral(": شماره گواهينامه"), m_licence, this);
-    addRow(right, QStringLiteral(": محل صدور گواهينامه"), m_licencePlace, this);
-    auto *hullRow = new QHBoxLayout;
-    hullRow->addWidget(m_hullExpiry);
-    hullRow->addStretch();
-    addRow(right, QStringLiteral(": تاريخ اتمام بيمه بدنه"), hullRow, this);
-    auto *liabilityRow = new QHBoxLayout;
-    liabilityRow->addWidget(m_liabilityExpiry);
-    liabilityRow->addStretch();
-    addRow(right, QStringLiteral(": تاريخ اتمام بيمه ش. ثالث"), liabilityRow, this);
+    right.add(QStringLiteral(": شماره ماشين"), plateRow);
+    right.add(QStringLiteral(": شماره کارت هوشمند"), m_smartCard);
+    right.add(QStringLiteral(": شماره گواهينامه"), m_licence);
+    right.add(QStringLiteral(": محل صدور گواهينامه"), m_licencePlace);
+    right.add(QStringLiteral(": تاريخ اتمام بيمه بدنه"), alone(m_hullExpiry));
+    right.add(QStringLiteral(": تاريخ اتمام بيمه ش. ثالث"), alone(m_liabilityExpiry));
     auto *percentRow = new QHBoxLayout;
     percentRow->addWidget(m_percent);
     percentRow->addSpacing(8);
@@ -202,53 +152,33 @@ void DriverForm::buildUi(const QString &title)
     percentNote->setStyleSheet(QStringLiteral("color: #555;"));
     percentRow->addWidget(percentNote);
     percentRow->addStretch();
-    addRow(right, QStringLiteral(": درصد راننده"), percentRow, this);
-    right->setRowStretch(right->rowCount(), 1);
-    vehicle->setLayout(right);
+    right.add(QStringLiteral(": درصد راننده"), percentRow);
+    right.stretchBelow();
+    vehicle->setLayout(right.layout());
 
-    m_photo = new widgets::PhotoBox(this);
-    m_photo->setObjectName(QStringLiteral("Male"));
-    auto *choosePicture = button(QStringLiteral("cmd_Pic"), QStringLiteral("انتخاب تصوير"), this);
-    auto *clearPicture = button(QStringLiteral("cmd_Del"), QStringLiteral("حذف تصوير"), this);
-    for (QPushButton *b : {choosePicture, clearPicture})
-        b->setFocusPolicy(Qt::NoFocus);
-    auto *photoColumn = new QVBoxLayout;
-    photoColumn->addWidget(m_photo, 0, Qt::AlignHCenter);
-    photoColumn->addWidget(choosePicture);
-    photoColumn->addWidget(clearPicture);
-    photoColumn->addStretch();
-
+    const widgets::PictureColumn picture = widgets::pictureColumn(this, QStringLiteral("Male"), Qt::Vertical);
+    m_photo = picture.photo;
     auto *body = new QHBoxLayout;
     body->addWidget(personal, 1);
     body->addWidget(vehicle, 1);
-    body->addLayout(photoColumn);
+    body->addLayout(picture.column);
 
-    m_save = button(QStringLiteral("cmd_Save"), QStringLiteral("ذخيره  (F2)"), this);
-    m_cancel = button(QStringLiteral("cmd_Cancel"), QStringLiteral("انصراف  (Esc)"), this);
-    for (QPushButton *b : {m_save, m_cancel})
-        b->setMinimumWidth(120);
-    auto *bottom = new QHBoxLayout;
-    bottom->addWidget(m_manual);
-    bottom->addStretch();
-    bottom->addWidget(m_save);
-    bottom->addWidget(m_cancel);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(14, 14, 14, 12);
-    layout->setSpacing(12);
-    layout->addLayout(body);
-    layout->addLayout(bottom);
+    const widgets::ConfirmRow buttons =
+        widgets::confirmRow(this, QStringLiteral("ذخيره  (F2)"), QStringLiteral("انصراف  (Esc)"), 120);
+    m_save = buttons.confirm;
+    m_cancel = buttons.cancel;
+    buttons.row->insertWidget(0, m_manual);
+    widgets::frameForm(this, body, buttons.row, {14, 14, 14, 12}, 12);
 
     connect(m_name, &QLineEdit::textChanged, this, &DriverForm::updateSave);
     connect(m_save, &QPushButton::clicked, this, &DriverForm::save);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_car, &QPushButton::clicked, this, &DriverForm::chooseVehicle);
-    connect(choosePicture, &QPushButton::clicked, this, [this] {
+    connect(picture.choose, &QPushButton::clicked, this, [this] {
         const QString path = m_choosePicture ? m_choosePicture(this) : QString();
         if (!path.isEmpty())
             m_photo->setPath(path);
     });
-    connect(clearPicture, &QPushButton::clicked, this, [this] { m_photo->setPath({}); });
     resize(1000, 440);
 }
 
@@ -261,10 +191,8 @@ void DriverForm::setUpKeys()
                                     m_plate,         m_iran,                  m_smartCard,   m_licence,
                                     m_licencePlace,  m_hullExpiry->lineEdit(), m_liabilityExpiry->lineEdit(),
                                     m_percent,       m_save};
-    for (int i = 0; i + 1 < order.size(); ++i)
-        setTabOrder(order.at(i), order.at(i + 1));
-    setTabOrder(m_save, m_cancel);
-    setTabOrder(m_cancel, m_manual);
+    widgets::chainTabOrder(order);
+    widgets::chainTabOrder({m_save, m_cancel, m_manual});
     for (QWidget *w : order)
         w->installEventFilter(this);
     m_cancel->installEventFilter(this);

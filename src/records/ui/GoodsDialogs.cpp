@@ -1,29 +1,14 @@
 #include "records/ui/GoodsDialogs.h"
 
-#include "util/VisualText.h"
 #include "widgets/FormKeys.h"
-#include "widgets/InputRules.h"
+#include "widgets/FormParts.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace tavo::ui {
-
-namespace {
-
-QLabel *caption(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(visualtext::visualLines(text), parent);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
-}
-
-} // namespace
 
 NameDialog::NameDialog(const QString &formName, const QString &title, const QString &nameLabel,
                        const QString &codeLabel, core::Prompter &prompter, QWidget *parent)
@@ -34,41 +19,21 @@ NameDialog::NameDialog(const QString &formName, const QString &title, const QStr
     setLayoutDirection(Qt::RightToLeft);
     setModal(true);
 
-    m_name = new QLineEdit(this);
-    m_name->setObjectName(QStringLiteral("T1"));
+    m_name = widgets::textBox(QStringLiteral("T1"), this);
     m_name->setMinimumWidth(260);
-    widgets::refuseApostrophe(m_name);
-    auto *boxes = new QGridLayout;
-    boxes->setHorizontalSpacing(8);
-    boxes->addWidget(caption(nameLabel, this), 0, 0);
-    boxes->addWidget(m_name, 0, 1);
+    widgets::CaptionGrid boxes(this, 8);
+    boxes.add(nameLabel, m_name);
     if (!codeLabel.isEmpty()) {
-        m_code = new QLineEdit(this);
-        m_code->setObjectName(QStringLiteral("T2"));
+        m_code = widgets::textBox(QStringLiteral("T2"), this);
         m_code->setLayoutDirection(Qt::LeftToRight);
         m_code->setAlignment(Qt::AlignRight);
-        widgets::refuseApostrophe(m_code);
-        boxes->addWidget(caption(codeLabel, this), 1, 0);
-        boxes->addWidget(m_code, 1, 1);
+        boxes.add(codeLabel, m_code);
     }
-    boxes->setColumnStretch(1, 1);
 
-    m_save = new QPushButton(QStringLiteral(" تاييد"), this);
-    m_save->setObjectName(QStringLiteral("cmd_Save"));
-    auto *cancel = new QPushButton(QStringLiteral("انصراف"), this);
-    cancel->setObjectName(QStringLiteral("cmd_Cancel"));
-    for (QPushButton *b : {m_save, cancel})
-        b->setMinimumWidth(100);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_save);
-    buttons->addWidget(cancel);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(16, 16, 16, 12);
-    layout->setSpacing(14);
-    layout->addLayout(boxes);
-    layout->addLayout(buttons);
+    const widgets::ConfirmRow buttons = widgets::confirmRow(this, QStringLiteral(" تاييد"), QStringLiteral("انصراف"), 100);
+    m_save = buttons.confirm;
+    QPushButton *cancel = buttons.cancel;
+    widgets::frameForm(this, boxes.layout(), buttons.row, {16, 16, 16, 12}, 14);
 
     connect(m_name, &QLineEdit::textChanged, this,
             [this](const QString &text) { m_save->setEnabled(!text.trimmed().isEmpty()); });

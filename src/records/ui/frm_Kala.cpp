@@ -3,14 +3,14 @@
 #include "records/GoodsAndVehicleLists.h"
 #include "records/ui/GoodsDialogs.h"
 #include "records/ui/frm_K_Group.h"
-#include "util/VisualText.h"
+#include "widgets/CommandButton.h"
+#include "widgets/FormParts.h"
 #include "widgets/InputRules.h"
 #include "widgets/MoneyEdit.h"
 #include "widgets/SimpleListEditor.h"
 
 #include <QComboBox>
 #include <QFormLayout>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,17 +19,11 @@
 #include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace tavo::ui {
 
 namespace {
-
-QLabel *caption(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(visualtext::visualLines(text), parent);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
-}
 
 QComboBox *list(const QString &name, QWidget *parent)
 {
@@ -39,12 +33,23 @@ QComboBox *list(const QString &name, QWidget *parent)
     return box;
 }
 
-QPushButton *button(const QString &name, const QString &text, QWidget *parent)
+// A tab of detail boxes, each under its caption's row.
+struct DetailRow {
+    const char *caption;
+    const char *name;
+    records::GoodsDetail detail;
+};
+
+QWidget *detailPage(QWidget *owner, std::initializer_list<DetailRow> rows,
+                    const std::function<QLineEdit *(const QString &, records::GoodsDetail, QWidget *)> &box)
 {
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
+    auto *page = new QWidget(owner);
+    auto *form = new QFormLayout(page);
+    form->setLabelAlignment(Qt::AlignRight);
+    for (const DetailRow &row : rows)
+        form->addRow(widgets::fieldCaption(QString::fromUtf8(row.caption), page),
+                     box(QString::fromLatin1(row.name), row.detail, page));
+    return page;
 }
 
 void selectData(QComboBox *box, qint64 id)
@@ -93,30 +98,24 @@ void frm_Kala::buildUi()
     m_item = list(QStringLiteral("DCB3"), this);
     m_unit = list(QStringLiteral("DCB_Unit"), this);
     auto *choice = new QGroupBox(this);
-    auto *choiceGrid = new QGridLayout(choice);
-    choiceGrid->setHorizontalSpacing(8);
-    choiceGrid->addWidget(caption(QStringLiteral(": گروه اصلي"), this), 0, 0);
-    choiceGrid->addWidget(m_main, 0, 1);
-    choiceGrid->addWidget(caption(QStringLiteral(": گروه فرعي"), this), 0, 2);
-    choiceGrid->addWidget(m_sub, 0, 3);
-    choiceGrid->addWidget(caption(QStringLiteral(": نام کالا"), this), 1, 0);
-    choiceGrid->addWidget(m_item, 1, 1);
-    choiceGrid->addWidget(caption(QStringLiteral(": واحد کالا"), this), 1, 2);
-    choiceGrid->addWidget(m_unit, 1, 3);
-    choiceGrid->setColumnStretch(1, 1);
-    choiceGrid->setColumnStretch(3, 1);
+    widgets::CaptionGrid choiceGrid(this, 8, -1, 2);
+    choiceGrid.add(QStringLiteral(": گروه اصلي"), m_main);
+    choiceGrid.add(QStringLiteral(": گروه فرعي"), m_sub);
+    choiceGrid.add(QStringLiteral(": نام کالا"), m_item);
+    choiceGrid.add(QStringLiteral(": واحد کالا"), m_unit);
+    choice->setLayout(choiceGrid.layout());
 
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("Tab"));
     m_tabs->addTab(buildMainTab(), QStringLiteral("مشخصات اصلي"));
     m_tabs->addTab(buildTechnicalTab(), QStringLiteral("مشخصات فني"));
 
-    m_add = button(QStringLiteral("cmd_Add"), QStringLiteral("کالاي جديد   F7"), this);
-    m_edit = button(QStringLiteral("cmd_Edit"), QStringLiteral("اصلاح کالا"), this);
-    m_unitButton = button(QStringLiteral("cmd_Unit"), QStringLiteral("واحد کالا"), this);
-    m_group = button(QStringLiteral("cmd_Group"), QStringLiteral("گروه بندي   F6"), this);
-    m_delete = button(QStringLiteral("cmd_Del"), QStringLiteral("حذف کالا"), this);
-    m_exit = button(QStringLiteral("cmd_Exit"), QStringLiteral("خروج   F2"), this);
+    m_add = widgets::commandButton(QStringLiteral("cmd_Add"), QStringLiteral("کالاي جديد   F7"), this);
+    m_edit = widgets::commandButton(QStringLiteral("cmd_Edit"), QStringLiteral("اصلاح کالا"), this);
+    m_unitButton = widgets::commandButton(QStringLiteral("cmd_Unit"), QStringLiteral("واحد کالا"), this);
+    m_group = widgets::commandButton(QStringLiteral("cmd_Group"), QStringLiteral("گروه بندي   F6"), this);
+    m_delete = widgets::commandButton(QStringLiteral("cmd_Del"), QStringLiteral("حذف کالا"), this);
+    m_exit = widgets::commandButton(QStringLiteral("cmd_Exit"), QStringLiteral("خروج   F2"), this);
     auto *buttons = new QHBoxLayout;
     for (QPushButton *b : {m_add, m_edit, m_unitButton, m_group, m_delete})
         buttons->addWidget(b);
@@ -175,34 +174,26 @@ QLineEdit *frm_Kala::detailBox(const QString &name, records::GoodsDetail detail,
 
 QWidget *frm_Kala::buildMainTab()
 {
-    auto *page = new QWidget(this);
-    auto *form = new QFormLayout(page);
-    form->setLabelAlignment(Qt::AlignRight);
-    form->addRow(caption(QStringLiteral(": کد کالا"), page), detailBox(QStringLiteral("T1"), records::GoodsDetail::Code, page));
-    form->addRow(caption(QStringLiteral(": قيمت خريد"), page),
-                 detailBox(QStringLiteral("T2"), records::GoodsDetail::PurchasePrice, page));
-    form->addRow(caption(QStringLiteral(": قيمت فروش"), page),
-                 detailBox(QStringLiteral("T3"), records::GoodsDetail::SalePrice, page));
-    form->addRow(caption(QStringLiteral(": توضيحات"), page),
-                 detailBox(QStringLiteral("T4"), records::GoodsDetail::Description, page));
-    return page;
+    using records::GoodsDetail;
+    return detailPage(this,
+                      {{": کد کالا", "T1", GoodsDetail::Code},
+                       {": قيمت خريد", "T2", GoodsDetail::PurchasePrice},
+                       {": قيمت فروش", "T3", GoodsDetail::SalePrice},
+                       {": توضيحات", "T4", GoodsDetail::Description}},
+                      [this](const QString &name, GoodsDetail detail, QWidget *page) { return detailBox(name, detail, page); });
 }
 
 QWidget *frm_Kala::buildTechnicalTab()
 {
-    auto *page = new QWidget(this);
-    auto *form = new QFormLayout(page);
-    form->setLabelAlignment(Qt::AlignRight);
-    form->addRow(caption(QStringLiteral(": مدل"), page), detailBox(QStringLiteral("T5"), records::GoodsDetail::Model, page));
-    form->addRow(caption(QStringLiteral(": مشخصات فني"), page),
-                 detailBox(QStringLiteral("T6"), records::GoodsDetail::Technical, page));
-    form->addRow(caption(QStringLiteral(": سازنده"), page), detailBox(QStringLiteral("T7"), records::GoodsDetail::Maker, page));
-    form->addRow(caption(QStringLiteral(": 1 مشخصات فني"), page),
-                 detailBox(QStringLiteral("T8"), records::GoodsDetail::Technical1, page));
-    form->addRow(caption(QStringLiteral(": مکان"), page), detailBox(QStringLiteral("T9"), records::GoodsDetail::Place, page));
-    form->addRow(caption(QStringLiteral(": 2 مشخصات فني"), page),
-                 detailBox(QStringLiteral("T10"), records::GoodsDetail::Technical2, page));
-    return page;
+    using records::GoodsDetail;
+    return detailPage(this,
+                      {{": مدل", "T5", GoodsDetail::Model},
+                       {": مشخصات فني", "T6", GoodsDetail::Technical},
+                       {": سازنده", "T7", GoodsDetail::Maker},
+                       {": 1 مشخصات فني", "T8", GoodsDetail::Technical1},
+                       {": مکان", "T9", GoodsDetail::Place},
+                       {": 2 مشخصات فني", "T10", GoodsDetail::Technical2}},
+                      [this](const QString &name, GoodsDetail detail, QWidget *page) { return detailBox(name, detail, page); });
 }
 
 void frm_Kala::bindDetail(QLineEdit *box, records::GoodsDetail detail)
