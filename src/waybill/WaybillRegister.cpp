@@ -23,11 +23,6 @@ bool allDigits(const QString &s)
     return true;
 }
 
-const db::TableDef &waybillTable()
-{
-    return *db::findTable(QStringLiteral("tbl_Barname_Group"));
-}
-
 } // namespace
 
 Result<std::optional<qint64>> WaybillRegister::voucherOf(qint64 waybillId)
@@ -110,54 +105,12 @@ RegisterFilter WaybillRegister::defaults(const QDate &today)
 
 Result<RegisterSelection> WaybillRegister::select(const RegisterFilter &f)
 {
-    RegisterSelection s;
+    auto range = rangeConditions(f.option, f, DateCheck::MonthEndAsText);
+    if (!range)
+        return range.status();
     // Rows still being entered (no number yet) are no waybills of the register.
-    QString where = QStringLiteral("ID_Barname IS NOT NULL");
-    switch (f.option) {
-    case RegisterOption::All:
-        s.title = QStringLiteral("کليه بارنامه ها");
-        break;
-    case RegisterOption::Number: {
-        const QString n = digitsOf(f.number);
-        if (n.isEmpty())
-            return Status::failure(QStringLiteral("شماره بارنامه را وارد کنيد."));
-        where += QStringLiteral(" AND ID_Barname = ?");
-        s.values << n;
-        s.title = QStringLiteral("بارنامه شماره ") + n;
-        break;
-    }
-    case RegisterOption::Dates: {
-        const QString from = digitsOf(f.fromDate);
-        const QString to = digitsOf(f.toDate);
-        // The month's end may be written as day 30 or 31 whatever the month's length: as text it
-        // still bounds the month.
-        auto looksLikeDate = [](const QString &d) {
-            return d.size() == 10 && modDate::isValidDateText(d.left(8) + QStringLiteral("01"));
-        };
-        if (!looksLikeDate(from) || !looksLikeDate(to))
-            return Status::failure(QStringLiteral("تاريخ وارد شده صحيح نمي باشد."));
-        where += QStringLiteral(" AND Tarikh BETWEEN ? AND ?");
-        s.values << from << to;
-        s.title = QStringLiteral("از تاريخ ") + from + QStringLiteral(" تا تاريخ ") + to;
-        break;
-    }
-    case RegisterOption::Numbers: {
-        const QString from = digitsOf(f.fromNumber);
-        const QString to = digitsOf(f.toNumber);
-        if (from.isEmpty() || to.isEmpty())
-            return Status::failure(QStringLiteral("شماره بارنامه هاي ابتدا و انتهاي محدوده را وارد کنيد."));
-        where += QStringLiteral(" AND ID_Barname >= ? AND ID_Barname <= ?");
-        s.values << from << to;
-        s.title = QStringLiteral("از شماره ") + from + QStringLiteral(" تا شماره ") + to;
-        break;
-    }
-    }
-    QStringList columns;
-    for (const db::ColumnDef &c : waybillTable().columns)
-        columns << db::Dialect::ident(c.name);
-    s.sql = QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM tbl_Barname_Group WHERE ")
-            + where + QStringLiteral(" ORDER BY ID");
-    return s;
+    const QStringList where = QStringList{QStringLiteral("ID_Barname IS NOT NULL")} + range->where;
+    return RegisterSelection{waybillSelectSql(where), range->values, range->title};
 }
 
 Result<QVariantList> WaybillRegister::rows(const RegisterFilter &filter)
@@ -165,22 +118,7 @@ Result<QVariantList> WaybillRegister::rows(const RegisterFilter &filter)
     auto selection = select(filter);
     if (!selection)
         return selection.status();
-    db::Query q(m_db, selection->sql);
-    for (const QVariant &v : selection->values)
-        q.bind(v);
-    if (!q.exec())
-        return q.status();
-    const auto &columns = waybillTable().columns;
-    QVariantList out;
-    while (q.next()) {
-        QVariantMap row;
-        for (int i = 0; i < int(columns.size()); ++i) {
-            const db::ColumnDef &c = columns[std::size_t(i)];
-            row.insert(c.name, c.type == db::ColType::Money ? QVariant::fromValue(q.money(c.name)) : q.value(i));
-        }
-        out.append(row);
-    }
-    return out;
+    return readWaybills(m_db, *selection);
 }
 
 } // namespace tavo::waybill

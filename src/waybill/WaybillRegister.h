@@ -2,6 +2,7 @@
 // Finding stored waybills: by number for editing, by voucher or number prefix for reprinting, and
 // the waybill register with its four options (all, one number, a date range, a number range).
 #include "db/Database.h"
+#include "waybill/WaybillRange.h"
 
 #include <QDate>
 #include <QString>
@@ -16,22 +17,15 @@ struct WaybillRef {
     std::optional<qint64> voucherNo;
 };
 
-// The register's options Opt1 to Opt4.
-enum class RegisterOption { All = 0, Number = 1, Dates = 2, Numbers = 3 };
+// The register's options Opt1 to Opt4 and their boxes.
+using RegisterOption = WaybillRange;
 
-struct RegisterFilter {
+struct RegisterFilter : WaybillRangeBoxes {
     RegisterOption option = RegisterOption::All;
-    QString number;                 // T1
-    QString fromDate, toDate;       // T2, T3
-    QString fromNumber, toNumber;   // T4, T5
 };
 
-// A statement with its bound values and the register's title line.
-struct RegisterSelection {
-    QString sql;
-    QVariantList values;
-    QString title;
-};
+// A statement with its bound values and the register's title line (the range in words).
+using RegisterSelection = WaybillSelection;
 
 class WaybillRegister {
 public:

@@ -2,8 +2,6 @@
 
 #include "db/Query.h"
 #include "util/JalaliDate.h"
-#include "util/TextFold.h"
-
 
 namespace tavo::waybill {
 
@@ -12,11 +10,6 @@ namespace {
 // Between the two halves of the title line.
 const QString kTitleGap = QString(16, QLatin1Char(' '));
 const QString kNone = QStringLiteral("---");
-
-QString cleanNumber(const QString &s)
-{
-    return textfold::toAsciiDigits(s.trimmed());
-}
 
 } // namespace
 
@@ -63,43 +56,13 @@ Result<WaybillSelection> WaybillReports::select(const WaybillReportFilter &f)
         s.title = n.firstTitle + kNone + kTitleGap + n.secondTitle + kNone;
     }
 
-    switch (f.range) {
-    case WaybillRange::All:
-        break;
-    case WaybillRange::Number: {
-        const QString number = cleanNumber(f.number);
-        if (number.isEmpty())
-            return Status::failure(QStringLiteral("شماره بارنامه را وارد کنيد."));
-        where << QStringLiteral("ID_Barname = ?");
-        s.values << number;
-        break;
-    }
-    case WaybillRange::Dates: {
-        const QString from = textfold::toAsciiDigits(f.fromDate.trimmed());
-        const QString to = textfold::toAsciiDigits(f.toDate.trimmed());
-        if (!modDate::isValidDateText(from) || !modDate::isValidDateText(to))
-            return Status::failure(QStringLiteral("تاريخ وارد شده صحيح نمي باشد."));
-        where << QStringLiteral("Tarikh BETWEEN ? AND ?");
-        s.values << from << to;
-        break;
-    }
-    case WaybillRange::Numbers: {
-        const QString from = cleanNumber(f.fromNumber);
-        const QString to = cleanNumber(f.toNumber);
-        if (from.isEmpty() || to.isEmpty())
-            return Status::failure(QStringLiteral("شماره بارنامه هاي ابتدا و انتهاي محدوده را وارد کنيد."));
-        // Waybill numbers are text of equal width, so they compare as text.
-        where << QStringLiteral("ID_Barname >= ?") << QStringLiteral("ID_Barname <= ?");
-        s.values << from << to;
-        break;
-    }
-    }
-    // Every column of the waybill row, named as the schema names it on both engines.
-    QStringList columns;
-    for (const db::ColumnDef &c : db::findTable(QStringLiteral("tbl_Barname_Group"))->columns)
-        columns << db::Dialect::ident(c.name);
-    s.sql = QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM tbl_Barname_Group WHERE ")
-          + where.join(QStringLiteral(" AND ")) + QStringLiteral(" ORDER BY ID");
+    // The dates must be real ones; the title names the parties only.
+    auto range = rangeConditions(f.range, f, DateCheck::Exact);
+    if (!range)
+        return range.status();
+    where << range->where;
+    s.values << range->values;
+    s.sql = waybillSelectSql(where);
     return s;
 }
 
@@ -130,23 +93,7 @@ Result<QVariantList> WaybillReports::rows(const WaybillReportFilter &filter)
     auto selection = select(filter);
     if (!selection)
         return selection.status();
-    db::Query q(m_db, selection->sql);
-    for (const QVariant &v : selection->values)
-        q.bind(v);
-    if (!q.exec())
-        return q.status();
-    const auto &columns = db::findTable(QStringLiteral("tbl_Barname_Group"))->columns;
-    QVariantList out;
-    while (q.next()) {
-        QVariantMap row;
-        for (int i = 0; i < int(columns.size()); ++i) {
-            const db::ColumnDef &c = columns[std::size_t(i)];
-            // Amounts travel as Money, so a report prints them as rials.
-            row.insert(c.name, c.type == db::ColType::Money ? QVariant::fromValue(q.money(c.name)) : q.value(i));
-        }
-        out.append(row);
-    }
-    return out;
+    return readWaybills(m_db, *selection);
 }
 
 } // namespace tavo::waybill

@@ -2,6 +2,7 @@
 // The waybill reports by sender and receiver and by origin and destination: the choice lists, the
 // range options, the default dates, and the selection of the waybills with a title line.
 #include "db/Database.h"
+#include "waybill/WaybillRange.h"
 
 #include <QDate>
 #include <QList>
@@ -14,29 +15,17 @@ namespace tavo::waybill {
 // Which pair of parties the report is about.
 enum class PartyPair { SenderReceiver, OriginDestination };
 
-// The range options Opt1 to Opt4.
-enum class WaybillRange { All = 0, Number = 1, Dates = 2, Numbers = 3 };
-
 struct NamedCode {
     qint64 id = 0;
     QString name;
 };
 
-struct WaybillReportFilter {
+// The range options Opt1 to Opt4 with their boxes, and the parties.
+struct WaybillReportFilter : WaybillRangeBoxes {
     PartyPair pair = PartyPair::SenderReceiver;
     std::optional<NamedCode> first;    // sender or origin, when its box is ticked
     std::optional<NamedCode> second;   // receiver or destination, when its box is ticked
     WaybillRange range = WaybillRange::All;
-    QString number;                    // T1
-    QString fromDate, toDate;          // T2, T3
-    QString fromNumber, toNumber;      // T4, T5
-};
-
-// A statement with its bound values, and the report's title line.
-struct WaybillSelection {
-    QString sql;
-    QVariantList values;
-    QString title;
 };
 
 struct DateRange {
