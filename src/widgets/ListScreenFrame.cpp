@@ -1,9 +1,9 @@
 #include "widgets/ListScreenFrame.h"
 
 #include "util/VisualText.h"
-#include "widgets/EnterKey.h"
 #include "widgets/NavigationBar.h"
 #include "widgets/RecordGrid.h"
+#include "widgets/ScreenKeys.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -36,14 +36,15 @@ QHBoxLayout *ListScreenFrame::commandRow(const QList<QPushButton *> &commands, c
 {
     m_count = new QLabel(m_screen);
     m_count->setObjectName(QStringLiteral("LCount"));
-    m_count->setMinimumWidth(40);
 
     auto *row = new QHBoxLayout;
     for (QPushButton *b : commands)
         row->addWidget(b);
     row->addStretch();
-    if (!countCaption.isEmpty())
+    if (!countCaption.isEmpty()) {
         row->addWidget(new QLabel(visualtext::visualLines(countCaption), m_screen));
+        m_count->setMinimumWidth(40);   // the bare number: room for it to grow without the row moving
+    }
     row->addWidget(m_count);
     row->addSpacing(12);
     row->addWidget(m_navigation);

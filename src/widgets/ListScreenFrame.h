@@ -37,8 +37,8 @@ public:
     QLineEdit *addFindBox(QWidget *parent);
     // The grid over the model (see newRecordGrid) and the navigation buttons that move through it.
     QTableView *addGrid(QAbstractItemModel *model);
-    // The row under the grid: the commands, then at the far end the count of rows with its caption
-    // (none when empty), the navigation buttons and exit.
+    // The row under the grid: the commands, then at the far end the count of rows with its caption,
+    // the navigation buttons and exit. Without a caption the screen writes the whole count text.
     QHBoxLayout *commandRow(const QList<QPushButton *> &commands, const QString &countCaption, QPushButton *exit,
                             ExitPlace exitPlace = ExitPlace::BesideNavigation);
     // The screen's layout: the search area over the grid (which takes the spare height), the

@@ -4,6 +4,7 @@
 #include "widgets/CommandButton.h"
 #include "widgets/InputRules.h"
 #include "widgets/RecordGrid.h"
+#include "widgets/ScreenKeys.h"
 #include "widgets/RecordTableModel.h"
 
 #include <QFormLayout>
@@ -13,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -166,16 +166,8 @@ void SimpleListEditor::buildUi()
         updateButtons();
     });
 
-    auto *f2 = new QShortcut(QKeySequence(Qt::Key_F2), this);
-    connect(f2, &QShortcut::activated, this, [this] {
-        if (m_save->isEnabled())
-            m_save->click();
-    });
-    auto *f3 = new QShortcut(QKeySequence(Qt::Key_F3), this);
-    connect(f3, &QShortcut::activated, this, [this] {
-        if (m_find->isEnabled())
-            m_find->click();
-    });
+    pressOnKey(this, Qt::Key_F2, m_save);
+    pressOnKey(this, Qt::Key_F3, m_find);
 }
 
 qint64 SimpleListEditor::currentId() const

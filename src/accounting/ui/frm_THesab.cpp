@@ -7,6 +7,7 @@
 #include "widgets/CommandButton.h"
 #include "widgets/NavigationBar.h"
 #include "widgets/RecordGrid.h"
+#include "widgets/ScreenKeys.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -18,7 +19,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShortcut>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -130,11 +130,7 @@ frm_THesab::frm_THesab(ScreenContext &context, const ScreenRegistry *registry)
     connect(m_delete, &QPushButton::clicked, this, &frm_THesab::deleteAccount);
     connect(m_print, &QPushButton::clicked, this, &frm_THesab::printList);
 
-    auto *insert = new QShortcut(QKeySequence(Qt::Key_Insert), this);
-    connect(insert, &QShortcut::activated, this, [this] {
-        if (m_add->isEnabled())
-            m_add->click();
-    });
+    widgets::pressOnKey(this, Qt::Key_Insert, m_add);
     m_frame.searchOnF3();
     find->installEventFilter(this);
     grid->installEventFilter(this);

@@ -11,27 +11,23 @@
 
 namespace tavo::ui {
 
-FiscalYearModel::FiscalYearModel(QObject *parent)
-    : ItemListModel({QStringLiteral("سال مالي"), QStringLiteral("وضعيت")}, parent)
-{
-}
+namespace {
 
-QVariant FiscalYearModel::data(const QModelIndex &index, int role) const
+QVariant yearCell(const core::FiscalYearEntry &e, int column, int role)
 {
-    const auto *e = at(index.row());
-    if (!e)
-        return {};
     if (role == Qt::DisplayRole)
-        return index.column() == 0 ? e->yearView : e->defaultView;
+        return column == 0 ? e.yearView : e.defaultView;
     if (role == Qt::TextAlignmentRole)
         return int(Qt::AlignCenter);
-    if (role == Qt::FontRole && e->isDefault()) {
+    if (role == Qt::FontRole && e.isDefault()) {
         QFont f;
         f.setBold(true);
         return f;
     }
     return {};
 }
+
+} // namespace
 
 frm_Sal_Mali::frm_Sal_Mali(db::Database &settings, core::Session &session, core::Prompter &prompter,
                            QWidget *parent)
@@ -40,7 +36,7 @@ frm_Sal_Mali::frm_Sal_Mali(db::Database &settings, core::Session &session, core:
     setObjectName(QStringLiteral("frm_Sal_Mali"));
     setWindowTitle(QStringLiteral("سال هاي مالي"));
     resize(460, 360);
-    m_model = new FiscalYearModel(this);
+    m_model = new FiscalYearModel({QStringLiteral("سال مالي"), QStringLiteral("وضعيت")}, yearCell, this);
     m_grid = widgets::newRecordGrid(m_model, this, {.stripes = false, .roomyRows = false});
     m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
 

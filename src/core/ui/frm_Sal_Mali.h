@@ -12,12 +12,7 @@ class QTableView;
 
 namespace tavo::ui {
 
-class FiscalYearModel : public widgets::ItemListModel<core::FiscalYearEntry> {
-    Q_OBJECT
-public:
-    explicit FiscalYearModel(QObject *parent = nullptr);
-    QVariant data(const QModelIndex &index, int role) const override;
-};
+using FiscalYearModel = widgets::ItemListModel<core::FiscalYearEntry>;
 
 class frm_Sal_Mali : public QDialog {
     Q_OBJECT

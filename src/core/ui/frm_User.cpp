@@ -3,39 +3,34 @@
 #include "core/ui/UserForms.h"
 #include "core/ui/frm_Permissions.h"
 #include "widgets/CommandButton.h"
-#include "widgets/EnterKey.h"
 #include "widgets/RecordGrid.h"
+#include "widgets/ScreenKeys.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTableView>
 #include <QVBoxLayout>
 
 namespace tavo::ui {
 
-UserListModel::UserListModel(QObject *parent)
-    : ItemListModel({QStringLiteral("کد"), QStringLiteral("نام کاربر"), QStringLiteral("سمت")}, parent)
-{
-}
+namespace {
 
-QVariant UserListModel::data(const QModelIndex &index, int role) const
+QVariant userCell(const core::UserSummary &u, int column, int role)
 {
-    const auto *u = at(index.row());
-    if (!u)
-        return {};
     if (role == Qt::DisplayRole) {
-        switch (index.column()) {
-        case 0: return u->id;
-        case 1: return u->displayName.trimmed();
-        case 2: return u->role.trimmed();
+        switch (column) {
+        case 0: return u.id;
+        case 1: return u.displayName.trimmed();
+        case 2: return u.role.trimmed();
         }
     }
     if (role == Qt::TextAlignmentRole)
-        return int(index.column() == 0 ? Qt::AlignCenter : Qt::AlignRight | Qt::AlignVCenter);
+        return int(column == 0 ? Qt::AlignCenter : Qt::AlignRight | Qt::AlignVCenter);
     return {};
 }
+
+} // namespace
 
 frm_User::frm_User(core::Session &session, core::Prompter &prompter, QWidget *parent)
     : QDialog(parent), m_session(session), m_prompter(prompter)
@@ -44,7 +39,8 @@ frm_User::frm_User(core::Session &session, core::Prompter &prompter, QWidget *pa
     setWindowTitle(QStringLiteral("مديريت کاربران"));
     resize(560, 380);
 
-    m_model = new UserListModel(this);
+    m_model = new UserListModel({QStringLiteral("کد"), QStringLiteral("نام کاربر"), QStringLiteral("سمت")}, userCell,
+                                this);
     m_grid = widgets::newRecordGrid(m_model, this, {.stripes = true, .roomyRows = false});
     m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
@@ -73,11 +69,8 @@ frm_User::frm_User(core::Session &session, core::Prompter &prompter, QWidget *pa
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_grid, &QTableView::doubleClicked, this, &frm_User::editUser);
     // Insert adds, Delete deletes, Enter on the list edits.
-    auto *insertKey = new QShortcut(QKeySequence(Qt::Key_Insert), this);
-    connect(insertKey, &QShortcut::activated, add, &QPushButton::click);
-    auto *deleteKey = new QShortcut(QKeySequence(QKeySequence::Delete), m_grid);
-    deleteKey->setContext(Qt::WidgetShortcut);
-    connect(deleteKey, &QShortcut::activated, del, &QPushButton::click);
+    widgets::pressOnKey(this, Qt::Key_Insert, add);
+    widgets::pressOnKey(m_grid, QKeySequence::Delete, del, widgets::KeyScope::Widget);
     widgets::onEnterKey(m_grid, [this] { editUser(); });
     m_lastWorkedOn = session.userId;
     reload();

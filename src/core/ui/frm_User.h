@@ -13,12 +13,7 @@ class QTableView;
 
 namespace tavo::ui {
 
-class UserListModel : public widgets::ItemListModel<core::UserSummary> {
-    Q_OBJECT
-public:
-    explicit UserListModel(QObject *parent = nullptr);
-    QVariant data(const QModelIndex &index, int role) const override;
-};
+using UserListModel = widgets::ItemListModel<core::UserSummary>;
 
 class frm_User : public QDialog {
     Q_OBJECT

@@ -5,11 +5,11 @@
 #include "records/ui/DriverReport.h"
 #include "util/VisualText.h"
 #include "widgets/CommandButton.h"
-#include "widgets/EnterKey.h"
 #include "widgets/InputRules.h"
 #include "widgets/NavigationBar.h"
 #include "widgets/RecordGrid.h"
 #include "widgets/RecordTableModel.h"
+#include "widgets/ScreenKeys.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

@@ -2,10 +2,10 @@
 
 #include "util/VisualText.h"
 #include "widgets/CommandButton.h"
-#include "widgets/EnterKey.h"
 #include "widgets/GridRows.h"
 #include "widgets/InputRules.h"
 #include "widgets/RecordGrid.h"
+#include "widgets/ScreenKeys.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

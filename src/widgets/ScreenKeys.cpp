@@ -1,6 +1,8 @@
-#include "widgets/EnterKey.h"
+#include "widgets/ScreenKeys.h"
 
+#include <QAbstractButton>
 #include <QKeyEvent>
+#include <QShortcut>
 #include <QWidget>
 
 namespace tavo::widgets {
@@ -35,6 +37,14 @@ private:
 void onEnterKey(QWidget *widget, std::function<void()> action)
 {
     new EnterKeyFilter(widget, std::move(action));
+}
+
+void pressOnKey(QWidget *where, const QKeySequence &key, QAbstractButton *button, KeyScope scope)
+{
+    auto *shortcut = new QShortcut(key, where);
+    if (scope == KeyScope::Widget)
+        shortcut->setContext(Qt::WidgetShortcut);
+    QObject::connect(shortcut, &QShortcut::activated, button, &QAbstractButton::click);
 }
 
 } // namespace tavo::widgets
