@@ -35,7 +35,7 @@ QString pictureFromDialog(QWidget *parent)
 } // namespace
 
 AccountForm::AccountForm(core::Session &session, core::Prompter &prompter, QWidget *parent)
-    : QDialog(parent), m_session(session), m_prompter(prompter), m_accounts(session.db(), session.userId),
+    : RecordForm(prompter, parent), m_session(session), m_accounts(session.db(), session.userId),
       m_choosePicture(pictureFromDialog)
 {
     m_code = new QLineEdit(this);
@@ -117,10 +117,8 @@ void AccountForm::choosePicture()
 bool AccountForm::confirmSimilarName(const QString &name, qint64 exceptId)
 {
     auto similar = m_accounts.similarName(name, exceptId);
-    if (!similar) {
-        m_prompter.error(similar.message());
+    if (!succeeded(similar.status()))
         return false;
-    }
     if (!similar.value())
         return true;
     return m_prompter.ask(accounting::Accounts::questionTitle(),
@@ -150,13 +148,7 @@ bool frm_THesab_Add::store(const accounting::AccountFields &f)
 {
     if (!confirmSimilarName(f.fullName, 0))
         return false;
-    auto code = m_accounts.add(f);
-    if (!code) {
-        m_prompter.error(code.message());
-        return false;
-    }
-    m_savedCode = code.value();
-    return true;
+    return stored(m_accounts.add(f));
 }
 
 frm_THesab_Edit::frm_THesab_Edit(core::Session &session, core::Prompter &prompter, qint64 code, QWidget *parent)
@@ -165,10 +157,8 @@ frm_THesab_Edit::frm_THesab_Edit(core::Session &session, core::Prompter &prompte
     setObjectName(QStringLiteral("frm_THesab_Edit"));
     setWindowTitle(QStringLiteral("  ويرايش مشخصات طرف حساب"));
     auto account = m_accounts.load(code);
-    if (!account) {
-        m_prompter.error(account.message());
+    if (!succeeded(account.status()))
         return;
-    }
     m_storedName = account->fields.fullName.trimmed();
     fill(code, account->fields);
     m_loaded = true;
@@ -178,12 +168,7 @@ bool frm_THesab_Edit::store(const accounting::AccountFields &f)
 {
     if (f.fullName.trimmed() != m_storedName && !confirmSimilarName(f.fullName, m_code))
         return false;
-    if (Status s = m_accounts.edit(m_code, f); !s) {
-        m_prompter.error(s.message());
-        return false;
-    }
-    m_savedCode = m_code;
-    return true;
+    return stored(m_accounts.edit(m_code, f), m_code);
 }
 
 } // namespace tavo::ui

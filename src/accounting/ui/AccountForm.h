@@ -4,8 +4,8 @@
 #include "accounting/Accounts.h"
 #include "core/Prompter.h"
 #include "core/Session.h"
+#include "widgets/RecordForm.h"
 
-#include <QDialog>
 #include <functional>
 
 class QLineEdit;
@@ -17,12 +17,9 @@ class PhotoBox;
 
 namespace tavo::ui {
 
-class AccountForm : public QDialog {
+class AccountForm : public widgets::RecordForm {
     Q_OBJECT
 public:
-    // The code stored by the last successful save.
-    qint64 savedCode() const { return m_savedCode; }
-
     // How cmd_Pic asks for a picture file (a file dialog; tests replace it).
     using PictureChooser = std::function<QString(QWidget *parent)>;
     void setPictureChooser(PictureChooser chooser) { m_choosePicture = std::move(chooser); }
@@ -39,9 +36,7 @@ protected:
     bool confirmSimilarName(const QString &name, qint64 exceptId);
 
     core::Session &m_session;
-    core::Prompter &m_prompter;
     accounting::Accounts m_accounts;
-    qint64 m_savedCode = 0;
 
 private:
     void save();
@@ -72,8 +67,6 @@ class frm_THesab_Edit : public AccountForm {
     Q_OBJECT
 public:
     frm_THesab_Edit(core::Session &session, core::Prompter &prompter, qint64 code, QWidget *parent = nullptr);
-    // False when the account could not be read (the reason was shown).
-    bool loaded() const { return m_loaded; }
 
 protected:
     bool store(const accounting::AccountFields &fields) override;
@@ -81,7 +74,6 @@ protected:
 private:
     qint64 m_code;
     QString m_storedName;
-    bool m_loaded = false;
 };
 
 } // namespace tavo::ui

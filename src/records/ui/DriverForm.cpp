@@ -59,7 +59,7 @@ QString pictureFromDialog(QWidget *parent)
 
 DriverForm::DriverForm(const QString &formName, const QString &title, core::Session &session,
                        core::Prompter &prompter, QWidget *parent)
-    : QDialog(parent), m_session(session), m_prompter(prompter), m_drivers(session.db(), session.userId),
+    : RecordForm(prompter, parent), m_session(session), m_drivers(session.db(), session.userId),
       m_choosePicture(pictureFromDialog)
 {
     setObjectName(formName);
@@ -330,10 +330,8 @@ void DriverForm::save()
     if (!m_save->isEnabled())
         return;
     const records::DriverFields f = fields();
-    if (Status s = records::Drivers::validate(f); !s) {
-        m_prompter.error(s.message());
+    if (!succeeded(records::Drivers::validate(f)))
         return;
-    }
     if (!confirmNamesake(f.fullName))
         return;
     if (store(f))
@@ -352,13 +350,7 @@ frm_R_Add::frm_R_Add(core::Session &session, core::Prompter &prompter, QWidget *
 
 bool frm_R_Add::store(const records::DriverFields &fields)
 {
-    auto code = m_drivers.add(fields);
-    if (!code) {
-        m_prompter.error(code.message());
-        return false;
-    }
-    m_savedCode = code.value();
-    return true;
+    return stored(m_drivers.add(fields));
 }
 
 // ---- frm_R_Edit --------------------------------------------------------------------------------
@@ -368,10 +360,8 @@ frm_R_Edit::frm_R_Edit(core::Session &session, core::Prompter &prompter, qint64 
       m_driverCode(code)
 {
     auto driver = m_drivers.load(code);
-    if (!driver) {
-        m_prompter.error(driver.message());
+    if (!succeeded(driver.status()))
         return;
-    }
     fill(code, driver->fields);
     m_loaded = true;
     findChild<QLineEdit *>(QStringLiteral("T2"))->setFocus();
@@ -379,12 +369,7 @@ frm_R_Edit::frm_R_Edit(core::Session &session, core::Prompter &prompter, qint64 
 
 bool frm_R_Edit::store(const records::DriverFields &fields)
 {
-    if (Status s = m_drivers.edit(m_driverCode, fields); !s) {
-        m_prompter.error(s.message());
-        return false;
-    }
-    m_savedCode = m_driverCode;
-    return true;
+    return stored(m_drivers.edit(m_driverCode, fields), m_driverCode);
 }
 
 } // namespace tavo::ui

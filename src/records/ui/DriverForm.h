@@ -8,8 +8,8 @@
 #include "core/Prompter.h"
 #include "core/Session.h"
 #include "records/Drivers.h"
+#include "widgets/RecordForm.h"
 
-#include <QDialog>
 #include <functional>
 #include <optional>
 
@@ -24,12 +24,9 @@ class PhotoBox;
 
 namespace tavo::ui {
 
-class DriverForm : public QDialog {
+class DriverForm : public widgets::RecordForm {
     Q_OBJECT
 public:
-    // The code stored by the last successful save, 0 before.
-    qint64 savedCode() const { return m_savedCode; }
-
     // How cmd_Pic asks for a picture file and cmd_Car for a vehicle type; tests replace them.
     using PictureChooser = std::function<QString(QWidget *parent)>;
     using VehicleChooser = std::function<std::optional<records::VehicleType>(QWidget *parent)>;
@@ -54,9 +51,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     core::Session &m_session;
-    core::Prompter &m_prompter;
     records::Drivers m_drivers;
-    qint64 m_savedCode = 0;
 
 private:
     void buildUi(const QString &title);
@@ -107,8 +102,6 @@ class frm_R_Edit : public DriverForm {
     Q_OBJECT
 public:
     frm_R_Edit(core::Session &session, core::Prompter &prompter, qint64 code, QWidget *parent = nullptr);
-    // False when the driver could not be read (the reason was shown).
-    bool loaded() const { return m_loaded; }
 
 protected:
     bool store(const records::DriverFields &fields) override;
@@ -116,7 +109,6 @@ protected:
 
 private:
     qint64 m_driverCode;
-    bool m_loaded = false;
 };
 
 } // namespace tavo::ui
