@@ -9,35 +9,12 @@ namespace tavo::accounting {
 
 namespace {
 
-const PartyRegister &accountRegister()
-{
-    static const PartyRegister reg{
-        .table = QStringLiteral("tbl_THesab"),
-        .kind = QStringLiteral("Customer"),
-        .waybillIdColumn = QStringLiteral("ID_THesab"),
-        .waybillNameColumn = QStringLiteral("N_THesab"),
-        .sortColumn = QStringLiteral("THesab_Sort"),
-        .rowStep = QStringLiteral("account"),
-        .resyncKeysOnAdd = true,
-        .readFailure = QStringLiteral("خواندن اطلاعات طرف حساب انجام نشد."),
-        .notFound = Accounts::notFoundMessage(),
-        .inUseRefusal = Accounts::inUseRefusal(),
-        .addedLog = QStringLiteral(" ايجاد طرف حساب جديد - نام طرف حساب ["),
-        .editedLog = QStringLiteral(" اصلاح مشخصات طرف حساب ["),
-        .deletedLog = QStringLiteral(" حذف اطلاعات طرف حساب ["),
-    };
-    return reg;
-}
-
-QString readFailure()
-{
-    return accountRegister().readFailure;
-}
-
-PartyBook book(db::Database &db, qint64 userId, const Accounts::StepHook &step)
-{
-    return PartyBook(db, userId, accountRegister(), step);
-}
+const PartyRegister kRegister{
+    .table = QStringLiteral("tbl_THesab"), .kind = QStringLiteral("Customer"),
+    .waybillIdColumn = QStringLiteral("ID_THesab"), .waybillNameColumn = QStringLiteral("N_THesab"),
+    .sortColumn = QStringLiteral("THesab_Sort"), .rowStep = QStringLiteral("account"), .resyncKeysOnAdd = true,
+    .word = QStringLiteral("طرف حساب"), .readFailure = QStringLiteral("خواندن اطلاعات طرف حساب انجام نشد."),
+    .notFound = Accounts::notFoundMessage(), .inUseRefusal = Accounts::inUseRefusal()};
 
 } // namespace
 
@@ -79,7 +56,7 @@ QVariantMap Accounts::columnsOf(const AccountFields &f)
 
 Result<qint64> Accounts::nextCode()
 {
-    return book(m_db, m_userId, m_stepHook).nextCode();
+    return PartyBook(m_db, m_userId, kRegister, m_stepHook).nextCode();
 }
 
 Result<Account> Accounts::load(qint64 id)
@@ -88,7 +65,7 @@ Result<Account> Accounts::load(qint64 id)
                                      "FROM tbl_THesab WHERE ID = ?"));
     q.bind(id);
     if (!q.exec())
-        return Status::failure(readFailure(), q.status().detail());
+        return Status::failure(kRegister.readFailure, q.status().detail());
     if (!q.next())
         return Status::failure(notFoundMessage());
     Account a;
@@ -104,7 +81,7 @@ Result<std::vector<AccountRow>> Accounts::listAll()
     db::Query q(m_db, QStringLiteral("SELECT ID, V_ID, Full_Name, Company, Tel, Mobile, Address "
                                      "FROM tbl_THesab ORDER BY ID"));
     if (!q.exec())
-        return Status::failure(readFailure(), q.status().detail());
+        return Status::failure(kRegister.readFailure, q.status().detail());
     std::vector<AccountRow> rows;
     while (q.next()) {
         rows.push_back({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
@@ -115,7 +92,7 @@ Result<std::vector<AccountRow>> Accounts::listAll()
 
 Result<std::optional<QString>> Accounts::similarName(const QString &name, qint64 exceptId)
 {
-    return book(m_db, m_userId, m_stepHook).similarName(name, exceptId);
+    return PartyBook(m_db, m_userId, kRegister, m_stepHook).similarName(name, exceptId);
 }
 
 Result<qint64> Accounts::add(const AccountFields &input)
@@ -123,7 +100,7 @@ Result<qint64> Accounts::add(const AccountFields &input)
     const AccountFields f = input.trimmed();
     if (f.fullName.isEmpty())
         return Status::failure(nameRequiredMessage());
-    return book(m_db, m_userId, m_stepHook).add(columnsOf(f), f.fullName);
+    return PartyBook(m_db, m_userId, kRegister, m_stepHook).add(columnsOf(f), f.fullName);
 }
 
 Status Accounts::edit(qint64 id, const AccountFields &input)
@@ -131,22 +108,22 @@ Status Accounts::edit(qint64 id, const AccountFields &input)
     const AccountFields f = input.trimmed();
     if (f.fullName.isEmpty())
         return Status::failure(nameRequiredMessage());
-    return book(m_db, m_userId, m_stepHook).edit(id, columnsOf(f), f.fullName);
+    return PartyBook(m_db, m_userId, kRegister, m_stepHook).edit(id, columnsOf(f), f.fullName);
 }
 
 Result<bool> Accounts::inUse(qint64 id)
 {
-    return book(m_db, m_userId, m_stepHook).inUse(id);
+    return PartyBook(m_db, m_userId, kRegister, m_stepHook).inUse(id);
 }
 
 Status Accounts::remove(qint64 id)
 {
-    return book(m_db, m_userId, m_stepHook).remove(id);
+    return PartyBook(m_db, m_userId, kRegister, m_stepHook).remove(id);
 }
 
 Result<AccountSort> Accounts::sortChoice()
 {
-    auto choice = book(m_db, m_userId, m_stepHook).sortChoice(2);
+    auto choice = PartyBook(m_db, m_userId, kRegister, m_stepHook).sortChoice(2);
     if (!choice)
         return choice.status();
     return AccountSort(choice.value());
@@ -154,7 +131,7 @@ Result<AccountSort> Accounts::sortChoice()
 
 Status Accounts::setSortChoice(AccountSort sort)
 {
-    return book(m_db, m_userId, m_stepHook).setSortChoice(int(sort));
+    return PartyBook(m_db, m_userId, kRegister, m_stepHook).setSortChoice(int(sort));
 }
 
 } // namespace tavo::accounting

@@ -53,6 +53,13 @@ Result<QString> PartyBook::storedName(qint64 id)
     return q.value(0).toString().trimmed();
 }
 
+Result<QString> PartyBook::storedNameInside(const db::Transaction &tx, qint64 id)
+{
+    if (!tx.active())
+        return tx.status();
+    return storedName(id);
+}
+
 Result<std::optional<QString>> PartyBook::similarName(const QString &name, qint64 exceptId)
 {
     const QString needle = textfold::foldForSearch(name.trimmed());
@@ -92,7 +99,7 @@ Result<qint64> PartyBook::add(QVariantMap columns, const QString &name)
     }
     if (Status s = step(m_reg.rowStep); !s)
         return s;
-    if (Status s = logged(m_reg.addedLog, name); !s)
+    if (Status s = logged(QStringLiteral(" ايجاد ") + m_reg.word + QStringLiteral(" جديد - نام ") + m_reg.word + QStringLiteral(" ["), name); !s)
         return s;
     if (Status s = tx.commit(); !s)
         return s;
@@ -102,16 +109,14 @@ Result<qint64> PartyBook::add(QVariantMap columns, const QString &name)
 Status PartyBook::edit(qint64 id, const QVariantMap &columns, const QString &name, bool waybillsToo)
 {
     db::Transaction tx(m_db);
-    if (!tx.active())
-        return tx.status();
-    auto oldName = storedName(id);
+    auto oldName = storedNameInside(tx, id);
     if (!oldName)
         return oldName.status();
     if (Status s = db::updateRow(m_db, m_reg.table, id, columns); !s)
         return s;
     if (Status s = step(m_reg.rowStep); !s)
         return s;
-    if (Status s = logged(m_reg.editedLog, name); !s)
+    if (Status s = logged(QStringLiteral(" اصلاح مشخصات ") + m_reg.word + QStringLiteral(" ["), name); !s)
         return s;
     if (oldName.value() != name) {
         if (Status s = carryRename(id, oldName.value(), name, waybillsToo); !s)
@@ -154,9 +159,7 @@ Status PartyBook::carryRename(qint64 id, const QString &oldName, const QString &
 Status PartyBook::remove(qint64 id)
 {
     db::Transaction tx(m_db);
-    if (!tx.active())
-        return tx.status();
-    auto name = storedName(id);
+    auto name = storedNameInside(tx, id);
     if (!name)
         return name.status();
     auto used = inUse(id);
@@ -164,7 +167,7 @@ Status PartyBook::remove(qint64 id)
         return used.status();
     if (used.value())
         return Status::failure(m_reg.inUseRefusal);
-    if (Status s = logged(m_reg.deletedLog, name.value()); !s)
+    if (Status s = logged(QStringLiteral(" حذف اطلاعات ") + m_reg.word + QStringLiteral(" ["), name.value()); !s)
         return s;
     if (Status s = db::deleteRow(m_db, m_reg.table, id); !s)
         return s;

@@ -5,6 +5,7 @@
 // name into the copies, deletes refused while the party is in use, and the list's sort choice.
 // The register classes keep what differs: their fields, checks and columns.
 #include "db/Database.h"
+#include "db/Transaction.h"
 #include "util/Result.h"
 
 #include <QVariantMap>
@@ -22,13 +23,10 @@ struct PartyRegister {
     QString sortColumn;         // tbl_Setting's column of the list's sort choice: "THesab_Sort"
     QString rowStep;            // the test seam's name of the step that writes the row: "account"
     bool resyncKeysOnAdd = false;   // PostgreSQL's key generator moved past a code given here
+    QString word;               // what the activity log calls one party: "طرف حساب"
     QString readFailure;        // shown when the register cannot be read
     QString notFound;
     QString inUseRefusal;
-    // Activity-log prefixes, each completed by the name and "]".
-    QString addedLog;
-    QString editedLog;
-    QString deletedLog;
 };
 
 // Display code of a party: the code zero-filled to four digits; empty from five digits on.
@@ -67,6 +65,8 @@ public:
     Status setSortChoice(int choice);
 
 private:
+    // The stored name, read inside a transaction that has to have begun.
+    Result<QString> storedNameInside(const db::Transaction &tx, qint64 id);
     Status step(const QString &name);
     Status logged(const QString &prefix, const QString &name);
 

@@ -20,35 +20,12 @@ const QString kSelect = QStringLiteral(
     "Iran, Cart_Hoshmand, ID_Gavahiname, M_S_Gavahiname, T_Bime_Badane, T_Bime_Sales, Driver_Darsad, Pic, "
     "Sabt_Dasti FROM tbl_Driver");
 
-const accounting::PartyRegister &driverRegister()
-{
-    static const accounting::PartyRegister reg{
-        .table = QStringLiteral("tbl_Driver"),
-        .kind = QStringLiteral("Driver"),
-        .waybillIdColumn = QStringLiteral("ID_Driver"),
-        .waybillNameColumn = QStringLiteral("N_Driver"),
-        .sortColumn = QStringLiteral("Driver_Sort"),
-        .rowStep = QStringLiteral("driver"),
-        .resyncKeysOnAdd = false,
-        .readFailure = QStringLiteral("خواندن اطلاعات رانندگان انجام نشد."),
-        .notFound = Drivers::notFoundMessage(),
-        .inUseRefusal = Drivers::inUseRefusal(),
-        .addedLog = QStringLiteral(" ايجاد راننده جديد - نام راننده ["),
-        .editedLog = QStringLiteral(" اصلاح مشخصات راننده ["),
-        .deletedLog = QStringLiteral(" حذف اطلاعات راننده ["),
-    };
-    return reg;
-}
-
-QString readFailure()
-{
-    return driverRegister().readFailure;
-}
-
-accounting::PartyBook book(db::Database &db, qint64 userId, const Drivers::StepHook &step)
-{
-    return accounting::PartyBook(db, userId, driverRegister(), step);
-}
+const accounting::PartyRegister kRegister{
+    .table = QStringLiteral("tbl_Driver"), .kind = QStringLiteral("Driver"),
+    .waybillIdColumn = QStringLiteral("ID_Driver"), .waybillNameColumn = QStringLiteral("N_Driver"),
+    .sortColumn = QStringLiteral("Driver_Sort"), .rowStep = QStringLiteral("driver"), .resyncKeysOnAdd = false,
+    .word = QStringLiteral("راننده"), .readFailure = QStringLiteral("خواندن اطلاعات رانندگان انجام نشد."),
+    .notFound = Drivers::notFoundMessage(), .inUseRefusal = Drivers::inUseRefusal()};
 
 QString percentText(double value)
 {
@@ -262,7 +239,7 @@ QVariantMap Drivers::columnsOf(const DriverFields &f)
 
 Result<qint64> Drivers::nextCode()
 {
-    return book(m_db, m_userId, m_stepHook).nextCode();
+    return accounting::PartyBook(m_db, m_userId, kRegister, m_stepHook).nextCode();
 }
 
 Result<Driver> Drivers::load(qint64 id)
@@ -270,7 +247,7 @@ Result<Driver> Drivers::load(qint64 id)
     db::Query q(m_db, kSelect + QStringLiteral(" WHERE ID = ?"));
     q.bind(id);
     if (!q.exec())
-        return Status::failure(readFailure(), q.status().detail());
+        return Status::failure(kRegister.readFailure, q.status().detail());
     if (!q.next())
         return Status::failure(notFoundMessage());
     return readDriver(q);
@@ -280,7 +257,7 @@ Result<QList<Driver>> Drivers::list(DriverSearchField field, const QString &text
 {
     db::Query q(m_db, kSelect + QStringLiteral(" ORDER BY ID"));
     if (!q.exec())
-        return Status::failure(readFailure(), q.status().detail());
+        return Status::failure(kRegister.readFailure, q.status().detail());
     const QString needle = textfold::foldForSearch(text.trimmed());
     QList<Driver> out;
     while (q.next()) {
@@ -294,7 +271,7 @@ Result<QList<Driver>> Drivers::list(DriverSearchField field, const QString &text
 
 Result<std::optional<QString>> Drivers::namesake(const QString &name, qint64 exceptId)
 {
-    return book(m_db, m_userId, m_stepHook).similarName(name, exceptId);
+    return accounting::PartyBook(m_db, m_userId, kRegister, m_stepHook).similarName(name, exceptId);
 }
 
 Result<std::optional<VehicleType>> Drivers::vehicleType(const QString &code)
@@ -317,7 +294,7 @@ Result<qint64> Drivers::add(const DriverFields &input)
     if (Status s = validate(input); !s)
         return s;
     const DriverFields f = input.trimmed();
-    return book(m_db, m_userId, m_stepHook).add(columnsOf(f), f.fullName);
+    return accounting::PartyBook(m_db, m_userId, kRegister, m_stepHook).add(columnsOf(f), f.fullName);
 }
 
 Status Drivers::edit(qint64 id, const DriverFields &input)
@@ -328,17 +305,17 @@ Status Drivers::edit(qint64 id, const DriverFields &input)
     QVariantMap columns = columnsOf(f);
     columns.insert(QStringLiteral("V_ID"), driverDisplayCode(id));
     // A driver kept by hand leaves the name typed on the waybills as it is.
-    return book(m_db, m_userId, m_stepHook).edit(id, columns, f.fullName, !f.manual);
+    return accounting::PartyBook(m_db, m_userId, kRegister, m_stepHook).edit(id, columns, f.fullName, !f.manual);
 }
 
 Result<bool> Drivers::inUse(qint64 id)
 {
-    return book(m_db, m_userId, m_stepHook).inUse(id);
+    return accounting::PartyBook(m_db, m_userId, kRegister, m_stepHook).inUse(id);
 }
 
 Status Drivers::remove(qint64 id)
 {
-    return book(m_db, m_userId, m_stepHook).remove(id);
+    return accounting::PartyBook(m_db, m_userId, kRegister, m_stepHook).remove(id);
 }
 
 Status Drivers::copyToTelBook(qint64 id)
@@ -357,7 +334,7 @@ Status Drivers::copyToTelBook(qint64 id)
 
 Result<DriverSort> Drivers::sortChoice()
 {
-    auto choice = book(m_db, m_userId, m_stepHook).sortChoice(5);
+    auto choice = accounting::PartyBook(m_db, m_userId, kRegister, m_stepHook).sortChoice(5);
     if (!choice)
         return choice.status();
     return DriverSort(choice.value());
@@ -365,7 +342,7 @@ Result<DriverSort> Drivers::sortChoice()
 
 Status Drivers::setSortChoice(DriverSort sort)
 {
-    return book(m_db, m_userId, m_stepHook).setSortChoice(int(sort));
+    return accounting::PartyBook(m_db, m_userId, kRegister, m_stepHook).setSortChoice(int(sort));
 }
 
 } // namespace tavo::records

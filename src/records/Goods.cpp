@@ -153,6 +153,15 @@ Result<QString> nameOf(db::Database &db, const QString &table, const QString &co
     return readOne(q, [](db::Query &row) { return row.value(0).toString().trimmed(); });
 }
 
+// The stored name of a row, read inside a transaction that has to have begun.
+Result<QString> nameInside(const db::Transaction &tx, db::Database &db, const QString &table, const QString &column,
+                           qint64 id)
+{
+    if (!tx.active())
+        return tx.status();
+    return nameOf(db, table, column, id);
+}
+
 // The logged saves of the catalogue's rows, each in one transaction. The test seam, where one is
 // given, is called with rowStep after the row is written and with "log" after the log entry.
 class Writer {
@@ -187,9 +196,7 @@ public:
                   const std::function<Status(const QString &oldName)> &carryRename = {})
     {
         db::Transaction tx(m_db);
-        if (!tx.active())
-            return tx.status();
-        auto old = nameOf(m_db, table, nameColumn, id);
+        auto old = nameInside(tx, m_db, table, nameColumn, id);
         if (!old)
             return old.status();
         if (Status s = db::updateRow(m_db, table, id, values); !s)
@@ -208,9 +215,7 @@ public:
                   const QString &logPrefix)
     {
         db::Transaction tx(m_db);
-        if (!tx.active())
-            return tx.status();
-        auto name = nameOf(m_db, table, nameColumn, id);
+        auto name = nameInside(tx, m_db, table, nameColumn, id);
         if (!name)
             return name.status();
         if (Status s = refusalWhileUsed(m_db, id, checks); !s)
