@@ -5,6 +5,7 @@
 #include "records/ui/DriverReport.h"
 #include "util/VisualText.h"
 #include "widgets/CommandButton.h"
+#include "widgets/GridFields.h"
 #include "widgets/InputRules.h"
 #include "widgets/NavigationBar.h"
 #include "widgets/RecordGrid.h"
@@ -29,34 +30,25 @@ namespace tavo::ui {
 
 namespace {
 
-QList<widgets::RecordColumn> gridColumns()
-{
-    return {
-        {QStringLiteral("code"), QStringLiteral(" کد راننده")},
-        {QStringLiteral("Full_Name"), QStringLiteral(" نام و نام خانوادگي")},
-        {QStringLiteral("I_Code"), QStringLiteral(" کد ملي")},
-        {QStringLiteral("Mobile"), QStringLiteral(" شماره همراه")},
-        {QStringLiteral("Car_Name"), QStringLiteral(" وسيله نقليه")},
-        {QStringLiteral("Pelak"), QStringLiteral(" شماره ماشين")},
-        {QStringLiteral("Iran"), QStringLiteral(" ايران")},
-        {QStringLiteral("T_Bime_Badane"), QStringLiteral(" اتمام بيمه بدنه")},
-        {QStringLiteral("T_Bime_Sales"), QStringLiteral(" اتمام بيمه ش. ثالث")},
-    };
-}
+using records::Driver;
 
-widgets::RecordRow gridRow(const records::Driver &d)
+const widgets::GridFields<Driver> &gridFields()
 {
-    const records::DriverFields &f = d.fields;
-    return {d.id,
-            {{QStringLiteral("code"), d.codeView()},
-             {QStringLiteral("Full_Name"), f.fullName},
-             {QStringLiteral("I_Code"), f.nationalCode},
-             {QStringLiteral("Mobile"), f.mobile},
-             {QStringLiteral("Car_Name"), f.carName},
-             {QStringLiteral("Pelak"), f.plate},
-             {QStringLiteral("Iran"), f.iran},
-             {QStringLiteral("T_Bime_Badane"), f.hullExpiry},
-             {QStringLiteral("T_Bime_Sales"), f.liabilityExpiry}}};
+    static const widgets::GridFields<Driver> fields = {
+        {QStringLiteral("code"), QStringLiteral(" کد راننده"), [](const Driver &d) { return d.codeView(); }},
+        {QStringLiteral("Full_Name"), QStringLiteral(" نام و نام خانوادگي"),
+         [](const Driver &d) { return d.fields.fullName; }},
+        {QStringLiteral("I_Code"), QStringLiteral(" کد ملي"), [](const Driver &d) { return d.fields.nationalCode; }},
+        {QStringLiteral("Mobile"), QStringLiteral(" شماره همراه"), [](const Driver &d) { return d.fields.mobile; }},
+        {QStringLiteral("Car_Name"), QStringLiteral(" وسيله نقليه"), [](const Driver &d) { return d.fields.carName; }},
+        {QStringLiteral("Pelak"), QStringLiteral(" شماره ماشين"), [](const Driver &d) { return d.fields.plate; }},
+        {QStringLiteral("Iran"), QStringLiteral(" ايران"), [](const Driver &d) { return d.fields.iran; }},
+        {QStringLiteral("T_Bime_Badane"), QStringLiteral(" اتمام بيمه بدنه"),
+         [](const Driver &d) { return d.fields.hullExpiry; }},
+        {QStringLiteral("T_Bime_Sales"), QStringLiteral(" اتمام بيمه ش. ثالث"),
+         [](const Driver &d) { return d.fields.liabilityExpiry; }},
+    };
+    return fields;
 }
 
 QString exportFileFromDialog(QWidget *parent)
@@ -114,7 +106,7 @@ void frm_Ranandegan::buildUi()
     setLayoutDirection(Qt::RightToLeft);
     resize(1040, 600);
 
-    m_model = new widgets::RecordTableModel(gridColumns(), this);
+    m_model = new widgets::RecordTableModel(widgets::gridColumns(gridFields()), this);
     QTableView *grid = m_frame.addGrid(m_model);
     QHeaderView *header = grid->horizontalHeader();
     header->setSectionResizeMode(QHeaderView::Interactive);
@@ -244,11 +236,7 @@ void frm_Ranandegan::reload(qint64 selectCode)
         return;
     }
     m_drivers = std::move(drivers).value();
-    QList<widgets::RecordRow> rows;
-    rows.reserve(m_drivers.size());
-    for (const records::Driver &d : m_drivers)
-        rows.append(gridRow(d));
-    m_model->setRows(std::move(rows));
+    m_model->setRows(widgets::gridRows(m_drivers, gridFields()));
     if (!selectDriver(selectCode) && !m_drivers.isEmpty())
         widgets::selectGridRow(grid(), 0);
     m_frame.count()->setText(QString::number(m_drivers.size()));

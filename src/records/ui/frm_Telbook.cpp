@@ -5,6 +5,7 @@
 #include "records/ui/frm_Tel_Contact.h"
 #include "util/VisualText.h"
 #include "widgets/CommandButton.h"
+#include "widgets/GridFields.h"
 #include "widgets/InputRules.h"
 #include "widgets/NavigationBar.h"
 #include "widgets/RecordGrid.h"
@@ -27,25 +28,19 @@ namespace tavo::ui {
 
 namespace {
 
-QList<widgets::RecordColumn> gridColumns()
-{
-    return {
-        {QStringLiteral("Full_Name"), QStringLiteral(" نام و نام خانوادگي")},
-        {QStringLiteral("Tel1"), QStringLiteral(" تلفن 1")},
-        {QStringLiteral("Tel2"), QStringLiteral(" تلفن 2")},
-        {QStringLiteral("Mobile"), QStringLiteral(" تلفن همراه")},
-        {QStringLiteral("Fax"), QStringLiteral(" فاکس")},
-    };
-}
+using records::Contact;
 
-widgets::RecordRow gridRow(const records::Contact &c)
+const widgets::GridFields<Contact> &gridFields()
 {
-    return {c.id,
-            {{QStringLiteral("Full_Name"), c.fullName},
-             {QStringLiteral("Tel1"), c.tel1},
-             {QStringLiteral("Tel2"), c.tel2},
-             {QStringLiteral("Mobile"), c.mobile},
-             {QStringLiteral("Fax"), c.fax}}};
+    static const widgets::GridFields<Contact> fields = {
+        {QStringLiteral("Full_Name"), QStringLiteral(" نام و نام خانوادگي"),
+         [](const Contact &c) { return c.fullName; }},
+        {QStringLiteral("Tel1"), QStringLiteral(" تلفن 1"), [](const Contact &c) { return c.tel1; }},
+        {QStringLiteral("Tel2"), QStringLiteral(" تلفن 2"), [](const Contact &c) { return c.tel2; }},
+        {QStringLiteral("Mobile"), QStringLiteral(" تلفن همراه"), [](const Contact &c) { return c.mobile; }},
+        {QStringLiteral("Fax"), QStringLiteral(" فاکس"), [](const Contact &c) { return c.fax; }},
+    };
+    return fields;
 }
 
 } // namespace
@@ -100,7 +95,7 @@ void frm_Telbook::buildUi()
     top->addWidget(new QLabel(visualtext::visualLines(QStringLiteral(": مرتب سازي")), this));
     top->addWidget(m_sort);
 
-    m_model = new widgets::RecordTableModel(gridColumns(), this);
+    m_model = new widgets::RecordTableModel(widgets::gridColumns(gridFields()), this);
     QTableView *grid = m_frame.addGrid(m_model);
     // The name takes what the numbers leave.
     grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -163,11 +158,7 @@ void frm_Telbook::reload(qint64 selectId)
     } else {
         m_contacts = contacts.value();
     }
-    QList<widgets::RecordRow> rows;
-    rows.reserve(m_contacts.size());
-    for (const records::Contact &c : m_contacts)
-        rows << gridRow(c);
-    m_model->setRows(std::move(rows));
+    m_model->setRows(widgets::gridRows(m_contacts, gridFields()));
     if (m_model->rowCount() > 0) {
         const int row = m_model->rowOf(selectId);
         widgets::selectGridRow(grid(), row < 0 ? 0 : row);
