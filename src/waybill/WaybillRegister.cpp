@@ -25,15 +25,20 @@ bool allDigits(const QString &s)
 
 } // namespace
 
-Result<std::optional<qint64>> WaybillRegister::voucherOf(qint64 waybillId)
+Result<WaybillRef> WaybillRegister::foundWaybill(db::Query &q, const QString &notFound)
 {
-    db::Query q(m_db, QStringLiteral("SELECT Sanad_ID FROM tbl_Sanad WHERE Barname_ID = ? ORDER BY Sanad_ID"));
-    q.bind(waybillId);
     if (!q.exec())
         return q.status();
     if (!q.next())
-        return std::optional<qint64>();
-    return std::optional<qint64>(q.value(0).toLongLong());
+        return Status::failure(notFound);
+    WaybillRef ref{q.value(0).toLongLong(), {}};
+    db::Query voucher(m_db, QStringLiteral("SELECT Sanad_ID FROM tbl_Sanad WHERE Barname_ID = ? ORDER BY Sanad_ID"));
+    voucher.bind(ref.waybillId);
+    if (!voucher.exec())
+        return voucher.status();
+    if (voucher.next())
+        ref.voucherNo = voucher.value(0).toLongLong();
+    return ref;
 }
 
 Result<WaybillRef> WaybillRegister::findForEdit(const QString &number)
@@ -43,16 +48,7 @@ Result<WaybillRef> WaybillRegister::findForEdit(const QString &number)
         return Status::failure(notFoundMessage());
     db::Query q(m_db, QStringLiteral("SELECT ID FROM tbl_Barname_Group WHERE ID_Barname = ? ORDER BY ID"));
     q.bind(n);
-    if (!q.exec())
-        return q.status();
-    if (!q.next())
-        return Status::failure(notFoundMessage());
-    WaybillRef ref{q.value(0).toLongLong(), {}};
-    auto voucher = voucherOf(ref.waybillId);
-    if (!voucher)
-        return voucher.status();
-    ref.voucherNo = voucher.value();
-    return ref;
+    return foundWaybill(q, notFoundMessage());
 }
 
 Result<WaybillRef> WaybillRegister::findForReprint(const QString &typed)
@@ -77,16 +73,7 @@ Result<WaybillRef> WaybillRegister::findForReprint(const QString &typed)
     // Then the first waybill whose number begins with the typed digits.
     db::Query q(m_db, QStringLiteral("SELECT ID FROM tbl_Barname_Group WHERE substr(ID_Barname, 1, ?) = ? ORDER BY ID LIMIT 1"));
     q.bind(qint64(t.size())).bind(t);
-    if (!q.exec())
-        return q.status();
-    if (!q.next())
-        return Status::failure(reprintNotFoundMessage());
-    WaybillRef ref{q.value(0).toLongLong(), {}};
-    auto voucher = voucherOf(ref.waybillId);
-    if (!voucher)
-        return voucher.status();
-    ref.voucherNo = voucher.value();
-    return ref;
+    return foundWaybill(q, reprintNotFoundMessage());
 }
 
 RegisterFilter WaybillRegister::defaults(const QDate &today)

@@ -9,6 +9,10 @@
 #include <QVariantList>
 #include <optional>
 
+namespace tavo::db {
+class Query;
+}
+
 namespace tavo::waybill {
 
 // A waybill found, with its voucher when it has one.
@@ -51,7 +55,9 @@ public:
     Result<QVariantList> rows(const RegisterFilter &filter);
 
 private:
-    Result<std::optional<qint64>> voucherOf(qint64 waybillId);
+    // The waybill whose ID the query's first column finds, with its first voucher; notFound when
+    // the query finds none.
+    Result<WaybillRef> foundWaybill(db::Query &q, const QString &notFound);
     db::Database &m_db;
 };
 
