@@ -58,6 +58,16 @@ void selectData(QComboBox *box, qint64 id)
     box->setCurrentIndex(i >= 0 ? i : (box->count() > 0 ? 0 : -1));
 }
 
+// The groups in a list box (a failed read leaves it empty), the one of this ID chosen.
+void showGroups(QComboBox *box, const Result<QList<records::GoodsGroup>> &groups, qint64 select)
+{
+    box->clear();
+    if (groups)
+        for (const records::GoodsGroup &g : groups.value())
+            box->addItem(g.name, g.id);
+    selectData(box, select);
+}
+
 } // namespace
 
 frm_Kala::frm_Kala(core::Session &session, core::Prompter &prompter, QWidget *parent)
@@ -217,11 +227,7 @@ qint64 frm_Kala::currentItem() const
 void frm_Kala::fillMainGroups(qint64 select)
 {
     m_filling = true;
-    m_main->clear();
-    if (auto groups = m_goods.mainGroups())
-        for (const records::GoodsGroup &g : groups.value())
-            m_main->addItem(g.name, g.id);
-    selectData(m_main, select);
+    showGroups(m_main, m_goods.mainGroups(), select);
     m_filling = false;
     fillSubGroups(0);
 }
@@ -229,12 +235,10 @@ void frm_Kala::fillMainGroups(qint64 select)
 void frm_Kala::fillSubGroups(qint64 select)
 {
     m_filling = true;
-    m_sub->clear();
-    if (m_main->currentIndex() >= 0)
-        if (auto groups = m_goods.subGroups(m_main->currentData().toLongLong()))
-            for (const records::GoodsGroup &g : groups.value())
-                m_sub->addItem(g.name, g.id);
-    selectData(m_sub, select);
+    showGroups(m_sub,
+               m_main->currentIndex() >= 0 ? m_goods.subGroups(m_main->currentData().toLongLong())
+                                           : Result<QList<records::GoodsGroup>>(QList<records::GoodsGroup>()),
+               select);
     m_filling = false;
     fillItems(0);
 }
