@@ -8,6 +8,7 @@
 #include "widgets/NavigationBar.h"
 #include "widgets/RecordGrid.h"
 #include "widgets/ScreenKeys.h"
+#include "widgets/SortChoice.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -122,7 +123,6 @@ frm_THesab::frm_THesab(ScreenContext &context, const ScreenRegistry *registry)
             if (on)
                 applyView(currentCode());
         });
-    connect(m_sort, &QComboBox::currentIndexChanged, this, &frm_THesab::sortChanged);
     connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &frm_THesab::updateButtons);
     connect(grid, &QTableView::doubleClicked, this, &frm_THesab::openLedger);
     connect(m_add, &QPushButton::clicked, this, &frm_THesab::addAccount);
@@ -135,12 +135,10 @@ frm_THesab::frm_THesab(ScreenContext &context, const ScreenRegistry *registry)
     find->installEventFilter(this);
     grid->installEventFilter(this);
 
-    // The sort choice kept from the last time; setting it shows the list.
-    auto sort = m_accounts.sortChoice();
-    {
-        const QSignalBlocker block(m_sort);
-        m_sort->setCurrentIndex(int(sort ? sort.value() : AccountSort::None));
-    }
+    // The list opens sorted as it was last time; a new choice is kept at once.
+    widgets::keepSortChoice(
+        m_sort, m_accounts.sortChoice(), [this](AccountSort sort) { return m_accounts.setSortChoice(sort); },
+        m_context.prompter, [this] { applyView(currentCode()); });
     reload(0);
     find->setFocus();
 }
@@ -216,14 +214,6 @@ void frm_THesab::selectCode(qint64 code)
         grid()->scrollTo(grid()->currentIndex());
     m_frame.navigation()->updateButtons();
     updateButtons();
-}
-
-void frm_THesab::sortChanged(int index)
-{
-    // Kept at once, so the list opens the same way next time.
-    if (Status s = m_accounts.setSortChoice(AccountSort(index)); !s)
-        m_context.prompter.error(s.message());
-    applyView(currentCode());
 }
 
 void frm_THesab::updateButtons()

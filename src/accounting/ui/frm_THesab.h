@@ -39,7 +39,6 @@ private:
     void applyView(qint64 keepCode);
     void selectCode(qint64 code);
     accounting::AccountSearchField searchField() const;
-    void sortChanged(int index);
     void updateButtons();
 
     void addAccount();

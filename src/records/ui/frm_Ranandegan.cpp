@@ -11,6 +11,7 @@
 #include "widgets/RecordGrid.h"
 #include "widgets/RecordTableModel.h"
 #include "widgets/ScreenKeys.h"
+#include "widgets/SortChoice.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -84,10 +85,9 @@ frm_Ranandegan::frm_Ranandegan(core::Session &session, core::Prompter &prompter,
     };
 
     buildUi();
-    if (auto sort = m_logic.sortChoice()) {
-        const QSignalBlocker block(m_sort);
-        m_sort->setCurrentIndex(int(sort.value()));
-    }
+    widgets::keepSortChoice(
+        m_sort, m_logic.sortChoice(), [this](records::DriverSort sort) { return m_logic.setSortChoice(sort); },
+        m_prompter, [this] { reload(currentId()); });
     reload();
     grid()->setFocus();
 }
@@ -165,7 +165,6 @@ QLayout *frm_Ranandegan::buildSearch()
     searchFieldChosen(1);
     connect(group, &QButtonGroup::idClicked, this, &frm_Ranandegan::searchFieldChosen);
     connect(m_frame.find(), &QLineEdit::textChanged, this, [this] { reload(currentId()); });
-    connect(m_sort, &QComboBox::currentIndexChanged, this, &frm_Ranandegan::sortChosen);
     return top;
 }
 
@@ -255,14 +254,6 @@ void frm_Ranandegan::updateButtons()
     m_toText->setEnabled(m_export->isEnabled());
     m_toTelBook->setEnabled(!picking && currentId() != 0 && m_session.can(QStringLiteral("T_Add")));
     m_frame.navigation()->updateButtons();
-}
-
-void frm_Ranandegan::sortChosen(int index)
-{
-    const auto sort = records::DriverSort(std::max(index, 0));
-    if (Status s = m_logic.setSortChoice(sort); !s)
-        m_prompter.error(s.message());
-    reload(currentId());
 }
 
 void frm_Ranandegan::activateRow()

@@ -58,7 +58,6 @@ private:
     QLayout *buildButtons();
     void reload(qint64 selectCode = 0);
     void updateButtons();
-    void sortChosen(int index);
     void searchFieldChosen(int field);
     records::DriverSearchField searchField() const;
     void activateRow();

@@ -11,6 +11,7 @@
 #include "widgets/RecordGrid.h"
 #include "widgets/RecordTableModel.h"
 #include "widgets/SimpleListEditor.h"
+#include "widgets/SortChoice.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -63,10 +64,9 @@ frm_Telbook::frm_Telbook(core::Session &session, core::Prompter &prompter, QWidg
     showReport = [this](const report::ReportRequest &request) { previewTelBook(request, m_session, this, m_prompter); };
 
     buildUi();
-    if (auto sort = m_book.storedSort()) {
-        const QSignalBlocker block(m_sort);
-        m_sort->setCurrentIndex(int(sort.value()));
-    }
+    widgets::keepSortChoice(
+        m_sort, m_book.storedSort(), [this](records::TelBookSort sort) { return m_book.storeSort(sort); }, m_prompter,
+        [this] { reload(currentId()); });
     reload();
     grid()->setFocus();
 }
@@ -120,7 +120,6 @@ void frm_Telbook::buildUi()
 
     connect(find, &QLineEdit::textChanged, this, [this] { reload(currentId()); });
     connect(m_field, &QComboBox::currentIndexChanged, this, [this] { reload(currentId()); });
-    connect(m_sort, &QComboBox::currentIndexChanged, this, &frm_Telbook::sortChosen);
     connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &frm_Telbook::updateButtons);
     connect(grid, &QTableView::doubleClicked, this, [this] {
         if (m_edit->isEnabled())
@@ -176,14 +175,6 @@ void frm_Telbook::updateButtons()
     m_edit->setEnabled(open && rows && m_session.can(QStringLiteral("T_Edit")));
     m_delete->setEnabled(open && rows && m_session.can(QStringLiteral("T_Del")));
     m_print->setEnabled(m_session.can(QStringLiteral("R_TelBook")));
-}
-
-void frm_Telbook::sortChosen(int index)
-{
-    const auto sort = records::TelBookSort(std::max(index, 0));
-    if (Status s = m_book.storeSort(sort); !s)
-        m_prompter.error(s.message());
-    reload(currentId());
 }
 
 void frm_Telbook::add()

@@ -41,7 +41,6 @@ private:
     void buildUi();
     void reload(qint64 selectId = 0);
     void updateButtons();
-    void sortChosen(int index);
     void add();
     void edit();
     void removeContact();
