@@ -1,5 +1,7 @@
 #include "widgets/RecordGrid.h"
 
+#include "widgets/ScreenKeys.h"
+
 #include <QHeaderView>
 
 namespace tavo::widgets {
@@ -17,6 +19,12 @@ QTableView *newRecordGrid(QAbstractItemModel *model, QWidget *parent, GridLook l
     if (look.roomyRows)
         grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 10);
     return grid;
+}
+
+void onRowChosen(QTableView *grid, std::function<void()> action)
+{
+    QObject::connect(grid, &QTableView::doubleClicked, grid, [action] { action(); });
+    onEnterKey(grid, std::move(action));
 }
 
 } // namespace tavo::widgets

@@ -4,6 +4,7 @@
 #include "widgets/GridRows.h"
 
 #include <QTableView>
+#include <functional>
 
 class QAbstractItemModel;
 class QWidget;
@@ -18,6 +19,9 @@ struct GridLook {
 // A grid named DataGrid over the model: whole rows selected one at a time, cells not editable,
 // no row numbers. Column widths are the screen's own.
 QTableView *newRecordGrid(QAbstractItemModel *model, QWidget *parent, GridLook look = {});
+
+// Enter on the grid (see onEnterKey) or a double click on a row runs the action: the row is chosen.
+void onRowChosen(QTableView *grid, std::function<void()> action);
 
 // The ID of the grid's current row, 0 when there is none. The model finds its rows by at(row),
 // which answers null for a row it does not hold, and each row has an id.
@@ -38,6 +42,16 @@ bool selectRowOfId(QTableView *grid, const Model &model, qint64 id)
         return false;
     selectGridRow(grid, row);
     return true;
+}
+
+// The ID of the row that takes the place of this one once it is removed: the next row's, else the
+// previous row's, else 0.
+template <typename Model>
+qint64 idTakingPlaceOf(const Model &model, int row)
+{
+    const auto *next = model.at(row + 1);
+    const auto *previous = model.at(row - 1);
+    return next ? qint64(next->id) : previous ? qint64(previous->id) : 0;
 }
 
 } // namespace tavo::widgets

@@ -338,9 +338,7 @@ void SimpleListEditor::removeRow()
         return;
     }
     // The row that takes the deleted one's place stays current.
-    const RecordRow *next = m_model->at(row + 1);
-    const RecordRow *previous = m_model->at(row - 1);
-    reload(next ? next->id : previous ? previous->id : 0);
+    reload(idTakingPlaceOf(*m_model, row));
 }
 
 void SimpleListEditor::find()

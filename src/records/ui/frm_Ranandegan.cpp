@@ -10,7 +10,6 @@
 #include "widgets/NavigationBar.h"
 #include "widgets/RecordGrid.h"
 #include "widgets/RecordTableModel.h"
-#include "widgets/ScreenKeys.h"
 #include "widgets/SortChoice.h"
 
 #include <QButtonGroup>
@@ -114,13 +113,12 @@ void frm_Ranandegan::buildUi()
     for (int c = 0; c < int(std::size(widths)); ++c)
         grid->setColumnWidth(c, widths[c]);
     header->setStretchLastSection(true);
-    widgets::onEnterKey(grid, [this] { activateRow(); });
+    widgets::onRowChosen(grid, [this] { activateRow(); });
 
     QLayout *search = buildSearch();
     m_frame.layOut(search, buildButtons());
 
     connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &frm_Ranandegan::updateButtons);
-    connect(grid, &QTableView::doubleClicked, this, &frm_Ranandegan::activateRow);
 }
 
 QLayout *frm_Ranandegan::buildSearch()

@@ -211,9 +211,7 @@ void frm_Telbook::removeContact()
         m_prompter.error(s.message());
         return;
     }
-    const widgets::RecordRow *next = m_model->at(row + 1);
-    const widgets::RecordRow *previous = m_model->at(row - 1);
-    reload(next ? next->id : previous ? previous->id : 0);
+    reload(widgets::idTakingPlaceOf(*m_model, row));
 }
 
 void frm_Telbook::groups()

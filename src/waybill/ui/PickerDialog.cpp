@@ -32,7 +32,7 @@ PickerDialog::PickerDialog(const QString &formName, const QString &title, QList<
     m_model = new widgets::RecordTableModel(std::move(columns), this);
     m_grid = widgets::newRecordGrid(m_model, this);
     m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    widgets::onEnterKey(m_grid, [this] { chooseCurrent(); });
+    widgets::onRowChosen(m_grid, [this] { chooseCurrent(); });
 
     m_exit = widgets::commandButton(QStringLiteral("cmd_Exit"), QStringLiteral("خروج  (Esc)"), this);
     m_exit->setFocusPolicy(Qt::NoFocus);
@@ -45,7 +45,6 @@ PickerDialog::PickerDialog(const QString &formName, const QString &title, QList<
     layout->addWidget(m_grid, 1);
     layout->addLayout(bottom);
 
-    connect(m_grid, &QTableView::doubleClicked, this, [this] { chooseCurrent(); });
     connect(m_exit, &QPushButton::clicked, this, &QDialog::reject);
 }
 
