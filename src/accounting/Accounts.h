@@ -79,8 +79,6 @@ public:
     void setStepHook(StepHook hook) { m_stepHook = std::move(hook); }
 
 private:
-    Status step(const QString &name);
-    Status renameCopies(qint64 id, const QString &oldName, const QString &newName);
     static QVariantMap columnsOf(const AccountFields &f);
 
     db::Database &m_db;

@@ -127,8 +127,6 @@ public:
     static Status validate(const DriverFields &fields);
 
 private:
-    Status step(const QString &name);
-    Status carryRename(qint64 id, const QString &oldName, const QString &newName, bool manual);
     static QVariantMap columnsOf(const DriverFields &fields);
 
     db::Database &m_db;
