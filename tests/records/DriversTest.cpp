@@ -81,7 +81,7 @@ protected:
         insert(db(), QStringLiteral("tbl_Sanad"), {{QStringLiteral("No_THesab"), QStringLiteral("Driver")},
                                                    {QStringLiteral("ID_THesab"), code},
                                                    {QStringLiteral("N_THesab"), QStringLiteral("حسن رضايي")}});
-        for (const QString kind : {QStringLiteral("Driver"), QStringLiteral("Customer")})
+        for (const QString &kind : {QStringLiteral("Driver"), QStringLiteral("Customer")})
             insert(db(), QStringLiteral("tbl_Moein"),
                    {{QStringLiteral("No_THesab"), kind},
                     {QStringLiteral("ID_THesab"), code},
@@ -185,7 +185,7 @@ TEST_P(DriverRegister, AFailedStepOfARenameLeavesEverythingAsItWas)
 {
     const qint64 code = driverWithHistory(false);
     const qint64 logRows = count(db(), QStringLiteral("SELECT COUNT(*) FROM tbl_Process"));
-    for (const QString step : {QStringLiteral("driver"), QStringLiteral("log"), QStringLiteral("tbl_Moein"),
+    for (const QString &step : {QStringLiteral("driver"), QStringLiteral("log"), QStringLiteral("tbl_Moein"),
                                QStringLiteral("tbl_Sanad"), QStringLiteral("tbl_Barname_Group")}) {
         SCOPED_TRACE(step.toStdString());
         drivers().setStepHook([step](const QString &reached) {
