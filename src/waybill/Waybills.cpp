@@ -81,8 +81,9 @@ GoodsLine lineFrom(db::Query &q)
     return l;
 }
 
-// One column of one base row, or nullopt when the row is not there.
-Result<std::optional<QVariantMap>> baseRow(db::Database &db, const QString &table, qint64 id, const QStringList &columns)
+// These columns of the row with this ID (money columns as Money), or nullopt when the row is
+// not there.
+Result<std::optional<QVariantMap>> rowById(db::Database &db, const QString &table, qint64 id, const QStringList &columns)
 {
     // Table and column names come from the fixed lists of this file.
     db::Query q(db, QStringLiteral("SELECT %1 FROM %2 WHERE ID = ?").arg(selectList(columns), table));
@@ -91,9 +92,13 @@ Result<std::optional<QVariantMap>> baseRow(db::Database &db, const QString &tabl
         return q.status();
     if (!q.next())
         return std::optional<QVariantMap>();
+    const db::TableDef *def = db::findTable(table);
     QVariantMap row;
-    for (int i = 0; i < columns.size(); ++i)
-        row.insert(columns[i], q.value(i));
+    for (int i = 0; i < columns.size(); ++i) {
+        const db::ColumnDef *column = def ? def->column(columns[i]) : nullptr;
+        const bool money = column && column->type == db::ColType::Money;
+        row.insert(columns[i], money ? QVariant::fromValue(q.money(columns[i])) : q.value(i));
+    }
     return std::optional<QVariantMap>(row);
 }
 
@@ -254,7 +259,7 @@ Result<QVariantMap> Waybills::entryColumns(const WaybillEntry &e)
     };
     std::vector<QVariantMap> rows;
     for (const Pick &p : picks) {
-        auto row = baseRow(m_db, p.table, p.id, p.columns);
+        auto row = rowById(m_db, p.table, p.id, p.columns);
         if (!row)
             return row.status();
         if (!row.value())
@@ -364,19 +369,13 @@ Status Waybills::cancelEntry(qint64 waybillId)
 
 Result<Waybill> Waybills::load(qint64 waybillId)
 {
-    const db::TableDef *table = db::findTable(kWaybills);
-    const QStringList columns = columnsOf(kWaybills);
-    db::Query q(m_db, QStringLiteral("SELECT %1 FROM tbl_Barname_Group WHERE ID = ?").arg(selectList(columns)));
-    q.bind(waybillId);
-    if (!q.exec())
-        return q.status();
-    if (!q.next())
+    auto row = rowById(m_db, kWaybills, waybillId, columnsOf(kWaybills));
+    if (!row)
+        return row.status();
+    if (!row.value())
         return Status::failure(missingMessage());
     Waybill w;
-    for (int i = 0; i < columns.size(); ++i) {
-        const bool money = table->column(columns[i])->type == db::ColType::Money;
-        w.columns.insert(columns[i], money ? QVariant::fromValue(q.money(columns[i])) : q.value(i));
-    }
+    w.columns = *row.value();
     const QVariantMap &c = w.columns;
     auto text = [&](const char *name) { return c.value(QString::fromLatin1(name)).toString(); };
     auto id = [&](const char *name) { return c.value(QString::fromLatin1(name)).toLongLong(); };
@@ -427,17 +426,14 @@ QString Waybills::goodsListText(const std::vector<GoodsLine> &lines)
 
 Result<WaybillSnapshot> Waybills::snapshot(qint64 waybillId)
 {
-    const QStringList &columns = snapshotColumns();
-    db::Query q(m_db, QStringLiteral("SELECT %1 FROM tbl_Barname_Group WHERE ID = ?").arg(selectList(columns)));
-    q.bind(waybillId);
-    if (!q.exec())
-        return q.status();
-    if (!q.next())
+    auto row = rowById(m_db, kWaybills, waybillId, snapshotColumns());
+    if (!row)
+        return row.status();
+    if (!row.value())
         return Status::failure(missingMessage());
     WaybillSnapshot snap;
     snap.waybillId = waybillId;
-    for (int i = 0; i < columns.size(); ++i)
-        snap.header.insert(columns[i], q.value(i));
+    snap.header = *row.value();
     auto goods = lines(waybillId);
     if (!goods)
         return goods.status();
