@@ -75,14 +75,14 @@ GoodsItem readItem(db::Query &q)
 }
 
 // Each detail with its column and its member: a text, or a price.
-struct DetailSpec {
+struct DetailColumn {
     GoodsDetail detail;
     const char *column;
     QString GoodsItem::*text;
     Money GoodsItem::*price;
 };
 
-constexpr DetailSpec kDetails[] = {
+constexpr DetailColumn kDetails[] = {
     {GoodsDetail::Code, "Kala_ID", &GoodsItem::code, nullptr},
     {GoodsDetail::PurchasePrice, "Gimat_Kharid", nullptr, &GoodsItem::purchasePrice},
     {GoodsDetail::SalePrice, "Gimat_Forosh", nullptr, &GoodsItem::salePrice},
@@ -95,11 +95,11 @@ constexpr DetailSpec kDetails[] = {
     {GoodsDetail::Technical2, "M_Fanni2", &GoodsItem::technical2, nullptr},
 };
 
-const DetailSpec *specOf(GoodsDetail d)
+const DetailColumn *detailColumnOf(GoodsDetail d)
 {
-    const auto *spec = std::find_if(std::begin(kDetails), std::end(kDetails),
-                                    [d](const DetailSpec &s) { return s.detail == d; });
-    return spec != std::end(kDetails) ? spec : nullptr;
+    const auto *entry = std::find_if(std::begin(kDetails), std::end(kDetails),
+                                    [d](const DetailColumn &s) { return s.detail == d; });
+    return entry != std::end(kDetails) ? entry : nullptr;
 }
 
 QString closed(const QString &name)
@@ -251,10 +251,10 @@ private:
 
 QVariant GoodsItem::detail(GoodsDetail d) const
 {
-    const DetailSpec *spec = specOf(d);
-    if (!spec)
+    const DetailColumn *entry = detailColumnOf(d);
+    if (!entry)
         return {};
-    return spec->text ? QVariant(this->*spec->text) : QVariant::fromValue(this->*spec->price);
+    return entry->text ? QVariant(this->*entry->text) : QVariant::fromValue(this->*entry->price);
 }
 
 Goods::Goods(db::Database &db, qint64 userId) : m_db(db), m_userId(userId) {}
@@ -361,11 +361,11 @@ Status Goods::renameItem(qint64 id, const QString &nameTyped, const QString &cod
 
 Status Goods::setDetail(qint64 id, GoodsDetail detail, const QVariant &value)
 {
-    const DetailSpec *spec = specOf(detail);
-    if (!spec)
+    const DetailColumn *entry = detailColumnOf(detail);
+    if (!entry)
         return Status::failure(notFoundMessage());
-    const QVariant stored = spec->price ? QVariant(value.value<Money>().raw()) : QVariant(value.toString().trimmed());
-    return db::updateRow(m_db, kGoods, id, {{QString::fromLatin1(spec->column), stored}});
+    const QVariant stored = entry->price ? QVariant(value.value<Money>().raw()) : QVariant(value.toString().trimmed());
+    return db::updateRow(m_db, kGoods, id, {{QString::fromLatin1(entry->column), stored}});
 }
 
 Status Goods::setUnit(qint64 id, const QString &unit)
