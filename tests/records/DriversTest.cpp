@@ -1,42 +1,19 @@
 // The driver register on both engines: codes and display copies, the rename carried into the
 // ledger, vouchers and waybills (or nothing at all when a step fails), deletes refused while
 // anything refers to the driver, search and sort, and the mobile-number export file.
-#include "db/Query.h"
-#include "fixtures/TestDatabase.h"
+#include "RecordsFixture.h"
 #include "records/DriverExport.h"
 #include "records/Drivers.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 using namespace tavo;
 using namespace tavo::records;
+using namespace tavo::test;
 
 namespace {
-
-QString text(db::Database &db, const QString &sql, const QVariantList &values = {})
-{
-    db::Query q(db, sql);
-    for (const QVariant &v : values)
-        q.bind(v);
-    if (!q.exec() || !q.next())
-        return QStringLiteral("<none>");
-    return q.value(0).toString();
-}
-
-qint64 count(db::Database &db, const QString &sql, const QVariantList &values = {})
-{
-    return db::scalar(db, sql, values).value();
-}
-
-qint64 insert(db::Database &db, const QString &table, const QVariantMap &values)
-{
-    auto id = db::insertRow(db, table, values);
-    EXPECT_TRUE(id) << id.status().detail().toStdString();
-    return id ? id.value() : 0;
-}
 
 DriverFields named(const QString &name)
 {
@@ -45,22 +22,14 @@ DriverFields named(const QString &name)
     return f;
 }
 
-QString lastLog(db::Database &db)
-{
-    return text(db, QStringLiteral("SELECT Sharh FROM tbl_Process ORDER BY ID DESC LIMIT 1"));
-}
-
 } // namespace
 
-class DriverRegister : public ::testing::TestWithParam<db::Engine> {
+class DriverRegister : public RecordsFixture {
 protected:
-    void SetUp() override
+    void prepare() override
     {
-        temp = test::TempDatabase::create(GetParam());
-        ASSERT_TRUE(temp);
-        logic = std::make_unique<Drivers>(temp->db(), 3);
+        logic = std::make_unique<Drivers>(db(), 3);
     }
-    db::Database &db() { return temp->db(); }
 
     qint64 addDriver(const DriverFields &f)
     {
@@ -91,7 +60,6 @@ protected:
 
     Drivers &drivers() { return *logic; }
 
-    std::unique_ptr<test::TempDatabase> temp;
     std::unique_ptr<Drivers> logic;
 };
 
@@ -302,5 +270,4 @@ TEST_P(DriverRegister, MobileExportFileIsExactAndAnUnwritablePathChangesNothing)
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("missing"))));
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, DriverRegister, ::testing::ValuesIn(test::engines()),
-                         [](const auto &info) { return test::engineName(info.param).toStdString(); });
+INSTANTIATE_TEST_SUITE_P(Engines, DriverRegister, ::testing::ValuesIn(engines()), engineCaseName);

@@ -1,61 +1,24 @@
 // The goods catalogue on both engines: groups with their delete refusals, new goods, renames
 // carried into the waybill lines, goods lists and ledger texts (or nothing when a step fails),
 // details written in place, and units renamed and refused through the simple list editor's rules.
-#include "db/Query.h"
-#include "fixtures/TestDatabase.h"
+#include "RecordsFixture.h"
 #include "records/Goods.h"
 #include "records/GoodsAndVehicleLists.h"
 
-#include <gtest/gtest.h>
-
 using namespace tavo;
 using namespace tavo::records;
+using namespace tavo::test;
 
-namespace {
-
-QString text(db::Database &db, const QString &sql, const QVariantList &values = {})
-{
-    db::Query q(db, sql);
-    for (const QVariant &v : values)
-        q.bind(v);
-    if (!q.exec() || !q.next())
-        return QStringLiteral("<none>");
-    return q.value(0).toString();
-}
-
-qint64 count(db::Database &db, const QString &sql, const QVariantList &values = {})
-{
-    return db::scalar(db, sql, values).value();
-}
-
-qint64 insert(db::Database &db, const QString &table, const QVariantMap &values)
-{
-    auto id = db::insertRow(db, table, values);
-    EXPECT_TRUE(id) << id.status().detail().toStdString();
-    return id ? id.value() : 0;
-}
-
-QString lastLog(db::Database &db)
-{
-    return text(db, QStringLiteral("SELECT Sharh FROM tbl_Process ORDER BY ID DESC LIMIT 1"));
-}
-
-} // namespace
-
-class GoodsCatalogue : public ::testing::TestWithParam<db::Engine> {
+class GoodsCatalogue : public RecordsFixture {
 protected:
-    void SetUp() override
+    void prepare() override
     {
-        temp = test::TempDatabase::create(GetParam());
-        ASSERT_TRUE(temp);
-        logic = std::make_unique<Goods>(temp->db(), 5);
+        logic = std::make_unique<Goods>(db(), 5);
         main = goods().addMainGroup(QStringLiteral(" مواد غذايي ")).value();
         sub = goods().addSubGroup(main, QStringLiteral("کنسرو")).value();
     }
-    db::Database &db() { return temp->db(); }
     Goods &goods() { return *logic; }
 
-    std::unique_ptr<test::TempDatabase> temp;
     std::unique_ptr<Goods> logic;
     qint64 main = 0;
     qint64 sub = 0;
@@ -118,7 +81,7 @@ TEST_P(GoodsCatalogue, RenameIsCarriedIntoWaybillsAndLedgerOrNotAtAll)
 
     // A failure at any step leaves every copy and the log as they were.
     const qint64 logRows = count(db(), QStringLiteral("SELECT COUNT(*) FROM tbl_Process"));
-    for (const QString step : {QStringLiteral("goods"), QStringLiteral("log"), QStringLiteral("tbl_Barname"),
+    for (const QString &step : {QStringLiteral("goods"), QStringLiteral("log"), QStringLiteral("tbl_Barname"),
                                QStringLiteral("Kalaha"), QStringLiteral("Sharh_Moein"), QStringLiteral("Moein_Total")}) {
         SCOPED_TRACE(step.toStdString());
         goods().setStepHook([step](const QString &reached) {
@@ -169,5 +132,4 @@ TEST_P(GoodsCatalogue, UnitsAreRenamedOnGoodsAndWaybillLinesAndKeptWhileUsed)
     EXPECT_EQ(lastLog(db()), QStringLiteral(" حذف واحد کالا [تن]"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, GoodsCatalogue, ::testing::ValuesIn(test::engines()),
-                         [](const auto &info) { return test::engineName(info.param).toStdString(); });
+INSTANTIATE_TEST_SUITE_P(Engines, GoodsCatalogue, ::testing::ValuesIn(engines()), engineCaseName);

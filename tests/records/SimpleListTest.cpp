@@ -1,26 +1,14 @@
 // The simple list registers on both engines: new rows with their display copies and log entry,
 // renames that rewrite every kept copy of the name or nothing at all, deletes refused while other
 // rows use the name, and searches that fold the Arabic and Persian letter forms.
-#include "db/Query.h"
-#include "fixtures/TestDatabase.h"
+#include "RecordsFixture.h"
 #include "records/RecordLists.h"
-
-#include <gtest/gtest.h>
 
 using namespace tavo;
 using namespace tavo::records;
+using namespace tavo::test;
 
 namespace {
-
-QString text(db::Database &db, const QString &sql, const QVariantList &values = {})
-{
-    db::Query q(db, sql);
-    for (const QVariant &v : values)
-        q.bind(v);
-    if (!q.exec() || !q.next())
-        return QStringLiteral("<none>");
-    return q.value(0).toString();
-}
 
 QStringList column(db::Database &db, const QString &sql)
 {
@@ -30,18 +18,6 @@ QStringList column(db::Database &db, const QString &sql)
         while (q.next())
             out << q.value(0).toString();
     return out;
-}
-
-qint64 insert(db::Database &db, const QString &table, const QVariantMap &values)
-{
-    auto id = db::insertRow(db, table, values);
-    EXPECT_TRUE(id) << id.status().detail().toStdString();
-    return id ? id.value() : 0;
-}
-
-QString lastLog(db::Database &db)
-{
-    return text(db, QStringLiteral("SELECT Sharh FROM tbl_Process ORDER BY ID DESC LIMIT 1"));
 }
 
 qint64 logCount(db::Database &db)
@@ -80,17 +56,9 @@ const PartyCase kParties[] = {
 
 } // namespace
 
-class SimpleList : public ::testing::TestWithParam<db::Engine> {
+class SimpleList : public RecordsFixture {
 protected:
-    void SetUp() override
-    {
-        temp = test::TempDatabase::create(GetParam());
-        ASSERT_TRUE(temp);
-    }
-    db::Database &db() { return temp->db(); }
     SimpleListService service(SimpleListConfig config) { return SimpleListService(db(), std::move(config), 7); }
-
-    std::unique_ptr<test::TempDatabase> temp;
 };
 
 TEST_P(SimpleList, NewSenderStoresTrimmedTextsDisplayCopiesAndLogsIt)
@@ -318,5 +286,4 @@ TEST_P(SimpleList, ConfigurationCoversDisplayCodesCodeTextAndLeadingBlankNames)
     EXPECT_EQ(text(db(), QStringLiteral("SELECT Unit FROM tbl_Kala")), QStringLiteral(" جعبه"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, SimpleList, ::testing::ValuesIn(test::engines()),
-                         [](const auto &info) { return test::engineName(info.param).toStdString(); });
+INSTANTIATE_TEST_SUITE_P(Engines, SimpleList, ::testing::ValuesIn(engines()), engineCaseName);

@@ -1,47 +1,20 @@
 // The vehicle types on both engines: the display code, the rename carried to the drivers (by
 // code) and the waybills (by the old name), and the refusals on delete.
-#include "db/Query.h"
-#include "fixtures/TestDatabase.h"
+#include "RecordsFixture.h"
 #include "records/GoodsAndVehicleLists.h"
 #include "records/RecordLists.h"
 
-#include <gtest/gtest.h>
-
 using namespace tavo;
 using namespace tavo::records;
+using namespace tavo::test;
 
-namespace {
-
-QString text(db::Database &db, const QString &sql, const QVariantList &values = {})
-{
-    db::Query q(db, sql);
-    for (const QVariant &v : values)
-        q.bind(v);
-    if (!q.exec() || !q.next())
-        return QStringLiteral("<none>");
-    return q.value(0).toString();
-}
-
-qint64 insert(db::Database &db, const QString &table, const QVariantMap &values)
-{
-    auto id = db::insertRow(db, table, values);
-    EXPECT_TRUE(id) << id.status().detail().toStdString();
-    return id ? id.value() : 0;
-}
-
-} // namespace
-
-class VehicleTypes : public ::testing::TestWithParam<db::Engine> {
+class VehicleTypes : public RecordsFixture {
 protected:
-    void SetUp() override
+    void prepare() override
     {
-        temp = test::TempDatabase::create(GetParam());
-        ASSERT_TRUE(temp);
-        types = std::make_unique<SimpleListService>(temp->db(), vehicleTypeList(), 2);
+        types = std::make_unique<SimpleListService>(db(), vehicleTypeList(), 2);
     }
-    db::Database &db() { return temp->db(); }
 
-    std::unique_ptr<test::TempDatabase> temp;
     std::unique_ptr<SimpleListService> types;
 };
 
@@ -57,14 +30,15 @@ TEST_P(VehicleTypes, DisplayCodeIsUniqueAndSortsWithTheCode)
         db::Query drop(db(), QStringLiteral("DELETE FROM tbl_Car WHERE ID = ?"));
         drop.bind(c.id - 1);
         ASSERT_TRUE(drop.exec());
-        if (db().dialect().isPostgres())
+        if (db().dialect().isPostgres()) {
             ASSERT_TRUE(db().execute(QStringLiteral("SELECT setval(pg_get_serial_sequence('tbl_car', 'id'), %1)").arg(c.id - 1)));
+        }
         auto id = types->add({QStringLiteral("نوع %1").arg(c.id), {}});
         ASSERT_TRUE(id) << id.status().detail().toStdString();
         ASSERT_EQ(id.value(), c.id);
         EXPECT_EQ(text(db(), QStringLiteral("SELECT ID_Car FROM tbl_Car WHERE ID = ?"), {c.id}), QString::fromUtf8(c.code));
     }
-    EXPECT_EQ(text(db(), QStringLiteral("SELECT Sharh FROM tbl_Process ORDER BY ID DESC LIMIT 1")),
+    EXPECT_EQ(lastLog(db()),
               QStringLiteral(" ايجاد وسيله نقليه جديد به نام [نوع 1234]"));
     // Up to three digits the text order is the code order.
     db::Query sorted(db(), QStringLiteral("SELECT ID FROM tbl_Car WHERE ID < 1000 ORDER BY ID_Car"));
@@ -98,7 +72,7 @@ TEST_P(VehicleTypes, RenameReachesDriversByCodeAndWaybillsByOldName)
     EXPECT_EQ(text(db(), QStringLiteral("SELECT COUNT(*) FROM tbl_Barname_Group WHERE Vasile_Nagliye = ?"),
                    {QStringLiteral("تريلي کفي")}),
               QStringLiteral("1"));
-    EXPECT_EQ(text(db(), QStringLiteral("SELECT Sharh FROM tbl_Process ORDER BY ID DESC LIMIT 1")),
+    EXPECT_EQ(lastLog(db()),
               QStringLiteral(" اصلاح وسيله نقليه از [تريلي]  به  [تريلي کمپرسي]"));
 }
 
@@ -114,10 +88,9 @@ TEST_P(VehicleTypes, DeleteIsRefusedWhileADriverOrAWaybillNamesTheType)
     EXPECT_EQ(types->remove(onDriver).message(), vehicleOnDriversMessage());
     EXPECT_EQ(types->remove(onWaybill).message(), usedInWaybillMessage());
     ASSERT_TRUE(types->remove(free));
-    EXPECT_EQ(text(db(), QStringLiteral("SELECT Sharh FROM tbl_Process ORDER BY ID DESC LIMIT 1")),
+    EXPECT_EQ(lastLog(db()),
               QStringLiteral(" حذف وسيله نقليه [ون]"));
     EXPECT_EQ(text(db(), QStringLiteral("SELECT COUNT(*) FROM tbl_Car")), QStringLiteral("2"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, VehicleTypes, ::testing::ValuesIn(test::engines()),
-                         [](const auto &info) { return test::engineName(info.param).toStdString(); });
+INSTANTIATE_TEST_SUITE_P(Engines, VehicleTypes, ::testing::ValuesIn(engines()), engineCaseName);
