@@ -12,8 +12,26 @@ using tavo::test::TempDatabase;
 using waybill::NamedCode;
 using waybill::PartyPair;
 using waybill::WaybillRange;
+using waybill::WaybillRangeBoxes;
 using waybill::WaybillReportFilter;
 using waybill::WaybillReports;
+
+namespace {
+
+// A report filter: the pair and its ticked parties, the range option and what its boxes hold.
+WaybillReportFilter filter(PartyPair pair, const std::optional<NamedCode> &first, const std::optional<NamedCode> &second,
+                           WaybillRange range = WaybillRange::All, const WaybillRangeBoxes &boxes = {})
+{
+    WaybillReportFilter f;
+    static_cast<WaybillRangeBoxes &>(f) = boxes;
+    f.pair = pair;
+    f.first = first;
+    f.second = second;
+    f.range = range;
+    return f;
+}
+
+} // namespace
 
 TEST(WaybillReportDates, DefaultsRunFromTheFirstToTheLastDayOfTheMonth)
 {
@@ -48,11 +66,7 @@ TEST(WaybillReportTitle, NamesTheTickedPartiesWithSixteenBlanksBetween)
         {PartyPair::OriginDestination, std::nullopt, std::nullopt, "مبدا : ---" + gap + "مقصد : ---"},
     };
     for (const Case &c : cases) {
-        WaybillReportFilter f;
-        f.pair = c.pair;
-        f.first = c.first;
-        f.second = c.second;
-        auto s = WaybillReports::select(f);
+        auto s = WaybillReports::select(filter(c.pair, c.first, c.second));
         ASSERT_TRUE(s);
         EXPECT_EQ(s->title, c.title);
     }
@@ -64,24 +78,17 @@ TEST(WaybillReportInput, IncompleteRangesAreRefusedWithAMessage)
 {
     struct Case {
         WaybillRange range;
-        QString number, fromDate, toDate, fromNumber, toNumber;
+        WaybillRangeBoxes boxes;   // number, from and to date, from and to number
     };
     const std::vector<Case> cases = {
-        {WaybillRange::Number, " ", {}, {}, {}, {}},
-        {WaybillRange::Dates, {}, "1403/07/31", "1403/08/01", {}, {}},   // the 7th month has 30 days
-        {WaybillRange::Dates, {}, "1403/01/01", "1403/1/5", {}, {}},
-        {WaybillRange::Dates, {}, "1403/01/01'", "1403/02/01", {}, {}},
-        {WaybillRange::Numbers, {}, {}, {}, "100", ""},
+        {WaybillRange::Number, {" ", {}, {}, {}, {}}},
+        {WaybillRange::Dates, {{}, "1403/07/31", "1403/08/01", {}, {}}},   // the 7th month has 30 days
+        {WaybillRange::Dates, {{}, "1403/01/01", "1403/1/5", {}, {}}},
+        {WaybillRange::Dates, {{}, "1403/01/01'", "1403/02/01", {}, {}}},
+        {WaybillRange::Numbers, {{}, {}, {}, "100", ""}},
     };
     for (const Case &c : cases) {
-        WaybillReportFilter f;
-        f.range = c.range;
-        f.number = c.number;
-        f.fromDate = c.fromDate;
-        f.toDate = c.toDate;
-        f.fromNumber = c.fromNumber;
-        f.toNumber = c.toNumber;
-        auto s = WaybillReports::select(f);
+        auto s = WaybillReports::select(filter(PartyPair::SenderReceiver, std::nullopt, std::nullopt, c.range, c.boxes));
         EXPECT_FALSE(s);
         EXPECT_FALSE(s.message().isEmpty());
     }
@@ -133,37 +140,27 @@ TEST_P(WaybillReportRows, EachChoiceSelectsItsWaybills)
         PartyPair pair;
         std::optional<NamedCode> first, second;
         WaybillRange range;
-        QString number, fromDate, toDate, fromNumber, toNumber;
+        WaybillRangeBoxes boxes;   // number, from and to date, from and to number
         QStringList expected;
     };
     const auto none = std::nullopt;
     const std::vector<Case> cases = {
-        {PartyPair::SenderReceiver, s1, none, WaybillRange::All, {}, {}, {}, {}, {}, {"1001", "1002", "1003", "1005"}},
-        {PartyPair::SenderReceiver, s1, r1, WaybillRange::All, {}, {}, {}, {}, {}, {"1001", "1002", "1005"}},
-        {PartyPair::SenderReceiver, none, r1, WaybillRange::All, {}, {}, {}, {}, {}, {"1001", "1002", "1004", "1005"}},
-        {PartyPair::SenderReceiver, none, none, WaybillRange::All, {}, {}, {}, {}, {}, {}},
-        {PartyPair::SenderReceiver, s1, none, WaybillRange::Number, "۱۰۰۳", {}, {}, {}, {}, {"1003"}},
-        {PartyPair::SenderReceiver, s2, none, WaybillRange::Number, "1003", {}, {}, {}, {}, {}},
-        {PartyPair::SenderReceiver, s1, none, WaybillRange::Number, "10'03", {}, {}, {}, {}, {}},
-        {PartyPair::SenderReceiver, s1, none, WaybillRange::Dates, {}, "1403/01/20", "1403/02/01", {}, {}, {"1002", "1003"}},
-        {PartyPair::SenderReceiver, s1, none, WaybillRange::Numbers, {}, {}, {}, "1002", "1004", {"1002", "1003"}},
-        {PartyPair::OriginDestination, s2, r1, WaybillRange::All, {}, {}, {}, {}, {}, {"1004"}},
-        {PartyPair::OriginDestination, none, r2, WaybillRange::Dates, {}, "1403/01/01", "1403/12/29", {}, {}, {"1003"}},
-        {PartyPair::OriginDestination, s1, none, WaybillRange::Numbers, {}, {}, {}, "1003", "1003' OR '1'='1", {"1003"}},
+        {PartyPair::SenderReceiver, s1, none, WaybillRange::All, {{}, {}, {}, {}, {}}, {"1001", "1002", "1003", "1005"}},
+        {PartyPair::SenderReceiver, s1, r1, WaybillRange::All, {{}, {}, {}, {}, {}}, {"1001", "1002", "1005"}},
+        {PartyPair::SenderReceiver, none, r1, WaybillRange::All, {{}, {}, {}, {}, {}}, {"1001", "1002", "1004", "1005"}},
+        {PartyPair::SenderReceiver, none, none, WaybillRange::All, {{}, {}, {}, {}, {}}, {}},
+        {PartyPair::SenderReceiver, s1, none, WaybillRange::Number, {"۱۰۰۳", {}, {}, {}, {}}, {"1003"}},
+        {PartyPair::SenderReceiver, s2, none, WaybillRange::Number, {"1003", {}, {}, {}, {}}, {}},
+        {PartyPair::SenderReceiver, s1, none, WaybillRange::Number, {"10'03", {}, {}, {}, {}}, {}},
+        {PartyPair::SenderReceiver, s1, none, WaybillRange::Dates, {{}, "1403/01/20", "1403/02/01", {}, {}}, {"1002", "1003"}},
+        {PartyPair::SenderReceiver, s1, none, WaybillRange::Numbers, {{}, {}, {}, "1002", "1004"}, {"1002", "1003"}},
+        {PartyPair::OriginDestination, s2, r1, WaybillRange::All, {{}, {}, {}, {}, {}}, {"1004"}},
+        {PartyPair::OriginDestination, none, r2, WaybillRange::Dates, {{}, "1403/01/01", "1403/12/29", {}, {}}, {"1003"}},
+        {PartyPair::OriginDestination, s1, none, WaybillRange::Numbers, {{}, {}, {}, "1003", "1003' OR '1'='1"}, {"1003"}},
     };
-    for (const Case &c : cases) {
-        WaybillReportFilter f;
-        f.pair = c.pair;
-        f.first = c.first;
-        f.second = c.second;
-        f.range = c.range;
-        f.number = c.number;
-        f.fromDate = c.fromDate;
-        f.toDate = c.toDate;
-        f.fromNumber = c.fromNumber;
-        f.toNumber = c.toNumber;
-        EXPECT_EQ(numbers(f), c.expected) << int(c.range) << " " << c.number.toStdString();
-    }
+    for (const Case &c : cases)
+        EXPECT_EQ(numbers(filter(c.pair, c.first, c.second, c.range, c.boxes)), c.expected)
+            << int(c.range) << " " << c.boxes.number.toStdString();
 }
 
 TEST_P(WaybillReportRows, RowsCarryTheWaybillColumnsAndTheListsHoldEveryChoice)
