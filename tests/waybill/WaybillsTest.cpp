@@ -5,6 +5,8 @@
 
 #include "accounting/Posting.h"
 
+#include <optional>
+
 using namespace tavo;
 using test::rials;
 using waybill::Waybills;
@@ -235,53 +237,49 @@ TEST_P(WaybillsTest, KeysBeyondThirtyTwoBitsWorkThroughEntryAndSettlement)
     expectBooksConsistent();
 }
 
-// Two seats on one database file (or server) confirm the same number.
+// Two seats on one database file (or server), each with a waybill started and a line of goods on
+// it, confirm the same number.
 class TwoSeatsTest : public test::WaybillFixture {
 protected:
-    db::DatabasePtr secondSeat()
+    void SetUp() override
     {
+        WaybillFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         auto other = db::Database::open(temp->location());
-        EXPECT_TRUE(other) << other.status().detail().toStdString();
-        return other ? other.value() : nullptr;
+        ASSERT_TRUE(other) << other.status().detail().toStdString();
+        seatB = other.value();
+        a.emplace(db(), 1);
+        b.emplace(*seatB, 2);
+        idA = a->start(QStringLiteral("1405/02/10")).value();
+        idB = b->start(QStringLiteral("1405/02/10")).value();
+        addLine(idA, rice, 1, 1);
+        addLine(idB, tea, 1, 1);
     }
+
+    db::DatabasePtr seatB;
+    std::optional<Waybills> a, b;   // on seat A (this fixture's connection) and on seat B
+    qint64 idA = 0, idB = 0;
 };
 
 INSTANTIATE_TEST_SUITE_P(Engines, TwoSeatsTest, ::testing::ValuesIn(test::engines()));
 
 TEST_P(TwoSeatsTest, TheSecondSeatToConfirmANumberGetsTheDuplicateMessage)
 {
-    auto seatB = secondSeat();
-    ASSERT_TRUE(seatB);
-    Waybills a(db(), 1);
-    Waybills b(*seatB, 2);
-    const qint64 idA = a.start(QStringLiteral("1405/02/10")).value();
-    const qint64 idB = b.start(QStringLiteral("1405/02/10")).value();
-    addLine(idA, rice, 1, 1);
-    addLine(idB, tea, 1, 1);
-
-    ASSERT_TRUE(a.confirm(idA, entry(QStringLiteral("3000"))));
-    EXPECT_EQ(b.confirm(idB, entry(QStringLiteral("3000"))).message(), Waybills::duplicateMessage(QStringLiteral("3000"), QStringLiteral("رضا احمدي")));
+    ASSERT_TRUE(a->confirm(idA, entry(QStringLiteral("3000"))));
+    EXPECT_EQ(b->confirm(idB, entry(QStringLiteral("3000"))).message(), Waybills::duplicateMessage(QStringLiteral("3000"), QStringLiteral("رضا احمدي")));
 }
 
 TEST_P(TwoSeatsTest, AtTheSameMomentTheDatabaseRefusesTheSecondWithTheDuplicateMessage)
 {
-    auto seatB = secondSeat();
-    ASSERT_TRUE(seatB);
-    Waybills a(db(), 1);
-    Waybills b(*seatB, 2);
-    const qint64 idA = a.start(QStringLiteral("1405/02/10")).value();
-    const qint64 idB = b.start(QStringLiteral("1405/02/10")).value();
-    addLine(idA, rice, 1, 1);
-    addLine(idB, tea, 1, 1);
-
     // Seat B has found the number free; before it writes, seat A stores the same number.
     Status storedByA;
-    b.setStepHook([&](const QString &step) {
+    b->setStepHook([&](const QString &step) {
         if (step == QLatin1String("checked"))
-            storedByA = a.confirm(idA, entry(QStringLiteral("3000")));
+            storedByA = a->confirm(idA, entry(QStringLiteral("3000")));
         return Status::success();
     });
-    Status s = b.confirm(idB, entry(QStringLiteral("3000")));
+    Status s = b->confirm(idB, entry(QStringLiteral("3000")));
     ASSERT_TRUE(storedByA) << storedByA.detail().toStdString();
     EXPECT_EQ(s.message(), Waybills::duplicateMessage(QStringLiteral("3000"), QStringLiteral("رضا احمدي")));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbl_Barname_Group WHERE ID_Barname = ?"), {QStringLiteral("3000")}), 1);
