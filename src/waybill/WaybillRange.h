@@ -16,9 +16,9 @@ enum class WaybillRange { All = 0, Number = 1, Dates = 2, Numbers = 3 };
 
 // What the range boxes hold, as typed.
 struct WaybillRangeBoxes {
-    QString number;                 // T1
-    QString fromDate, toDate;       // T2, T3
-    QString fromNumber, toNumber;   // T4, T5
+    QString number{};                   // T1
+    QString fromDate{}, toDate{};       // T2, T3
+    QString fromNumber{}, toNumber{};   // T4, T5
 };
 
 // How the date boxes are checked: as real dates, or with a month's end that may be written as day
