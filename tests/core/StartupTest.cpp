@@ -140,8 +140,9 @@ TEST_F(StartupFixture, LoginByNamePrefixAndPassword)
     for (const Case &c : cases) {
         auto user = auth.login(c.name, c.password);
         EXPECT_EQ(user ? user->id : 0, c.expectedId) << c.name.toStdString() << " / " << c.password.toStdString();
-        if (!user)
+        if (!user) {
             EXPECT_EQ(user.message(), QStringLiteral(".نام کاربري يا رمز عبور اشتباه مي باشد"));
+        }
     }
     // The scrambled password was replaced by a hash at the first login and still works.
     EXPECT_TRUE(passwordhash::isHash(userPassword(*db.value(), clerk.value())));

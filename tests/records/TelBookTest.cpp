@@ -191,8 +191,9 @@ TEST_P(TelBookTest, PrintoutsCarryTheHeadingAndTheContactsInTheListOrder)
                                         QStringLiteral("بهرام"), QStringLiteral("66554433")})
             EXPECT_TRUE(text.contains(test::folded(expected))) << expected.toStdString();
         EXPECT_LT(text.indexOf(test::folded(QStringLiteral("بهرام"))), text.indexOf(test::folded(QStringLiteral("يوسف"))));
-        if (!c.onlyHere.isEmpty())
+        if (!c.onlyHere.isEmpty()) {
             EXPECT_TRUE(text.contains(test::folded(c.onlyHere)));
+        }
         const QSizeF page = test::pdfPageSize(pdf);
         EXPECT_EQ(page.width() > page.height(), c.wide);
     }

@@ -93,8 +93,9 @@ TEST(ReportPartialsTest, PartsAreFoundLikeLayoutsAndNeverLeftOutSilently)
     for (const Case &c : cases) {
         const Rendered r = renderWithOfficeFiles(c.office, c.report);
         EXPECT_EQ(r.message, c.message) << c.what;
-        if (!c.printed.isEmpty())
+        if (!c.printed.isEmpty()) {
             EXPECT_TRUE(r.text.contains(c.printed)) << c.what << ": " << r.text.toStdString();
+        }
     }
 }
 

@@ -63,7 +63,7 @@ TEST_F(Pickers, SearchPickerHandsBackTheRowFoundFromTheMiddleOfItsName)
         const QString nameColumn = QString::fromUtf8(c.nameColumn);
         qint64 wanted = 0;
         int code = 0;
-        for (const QString name : {QStringLiteral("شركت حمل يكتا"), QStringLiteral("باربري البرز"), QStringLiteral("يکتا")}) {
+        for (const QString &name : {QStringLiteral("شركت حمل يكتا"), QStringLiteral("باربري البرز"), QStringLiteral("يکتا")}) {
             QVariantMap row{{nameColumn, name}, {lookup.searchColumn, QString(QLatin1Char(' ') + name)}};
             if (c.keyed)
                 row.insert(QStringLiteral("ID"), ++code);
