@@ -1,5 +1,7 @@
 #include "widgets/FormKeys.h"
 
+#include "widgets/ScreenKeys.h"
+
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
@@ -81,15 +83,8 @@ void setUpFormKeys(QWidget *form, QAbstractButton *confirm, QAbstractButton *can
                 button->click();
         });
     }
-    if (cancel) {
-        auto *esc = new QShortcut(QKeySequence(Qt::Key_Escape), form);
-        esc->setContext(Qt::WindowShortcut);
-        QPointer<QAbstractButton> button(cancel);
-        QObject::connect(esc, &QShortcut::activated, form, [button] {
-            if (button && button->isEnabled())
-                button->click();
-        });
-    }
+    if (cancel)
+        pressOnKey(form, QKeySequence(Qt::Key_Escape), cancel);
 }
 
 } // namespace tavo::widgets

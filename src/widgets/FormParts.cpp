@@ -1,6 +1,7 @@
 #include "widgets/FormParts.h"
 
 #include "util/VisualText.h"
+#include "widgets/CommandButton.h"
 #include "widgets/InputRules.h"
 #include "widgets/PhotoBox.h"
 
@@ -26,13 +27,6 @@ QLineEdit *textBox(const QString &name, QWidget *parent)
     box->setObjectName(name);
     refuseApostrophe(box);
     return box;
-}
-
-QPushButton *namedButton(const QString &name, const QString &text, QWidget *parent)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    return b;
 }
 
 CaptionGrid::CaptionGrid(QWidget *owner, int horizontalSpacing, int verticalSpacing, int pairsPerRow)
@@ -74,8 +68,8 @@ void CaptionGrid::stretchBelow()
 
 ConfirmRow confirmRow(QWidget *owner, const QString &confirmText, const QString &cancelText, int minimumWidth)
 {
-    ConfirmRow r{namedButton(QStringLiteral("cmd_Save"), confirmText, owner),
-                 namedButton(QStringLiteral("cmd_Cancel"), cancelText, owner), new QHBoxLayout};
+    ConfirmRow r{commandButton(QStringLiteral("cmd_Save"), confirmText, owner),
+                 commandButton(QStringLiteral("cmd_Cancel"), cancelText, owner), new QHBoxLayout};
     for (QPushButton *b : {r.confirm, r.cancel})
         b->setMinimumWidth(minimumWidth);
     r.row->addStretch();
@@ -86,8 +80,8 @@ ConfirmRow confirmRow(QWidget *owner, const QString &confirmText, const QString 
 
 PictureColumn pictureColumn(QWidget *owner, const QString &photoName, Qt::Orientation buttons)
 {
-    PictureColumn p{new PhotoBox(owner), namedButton(QStringLiteral("cmd_Pic"), QStringLiteral("انتخاب تصوير"), owner),
-                    namedButton(QStringLiteral("cmd_Del"), QStringLiteral("حذف تصوير"), owner), new QVBoxLayout};
+    PictureColumn p{new PhotoBox(owner), commandButton(QStringLiteral("cmd_Pic"), QStringLiteral("انتخاب تصوير"), owner),
+                    commandButton(QStringLiteral("cmd_Del"), QStringLiteral("حذف تصوير"), owner), new QVBoxLayout};
     p.photo->setObjectName(photoName);
     for (QPushButton *b : {p.choose, p.clear})
         b->setFocusPolicy(Qt::NoFocus);

@@ -24,8 +24,6 @@ class PhotoBox;
 QLabel *fieldCaption(const QString &text, QWidget *parent);
 // A named text box that refuses the apostrophe.
 QLineEdit *textBox(const QString &name, QWidget *parent);
-// A named push button (a dialog's button: unlike commandButton it may act as the default button).
-QPushButton *namedButton(const QString &name, const QString &text, QWidget *parent);
 
 // Caption and box pairs in a grid, row after row: captions on the reading side, the box columns
 // taking the spare width; pairsPerRow pairs stand side by side.

@@ -1,6 +1,7 @@
 #include "records/ui/DriverForm.h"
 
 #include "waybill/ui/Pickers.h"
+#include "widgets/CommandButton.h"
 #include "widgets/FormKeys.h"
 #include "widgets/FormParts.h"
 #include "widgets/InputRules.h"
@@ -91,7 +92,7 @@ void DriverForm::buildUi(const QString &title)
     m_mobile = numberBox(QStringLiteral("T6"), this);
     m_address = widgets::textBox(QStringLiteral("T7"), this);
 
-    m_car = widgets::namedButton(QStringLiteral("cmd_Car"), QStringLiteral("انتخاب..."), this);
+    m_car = widgets::commandButton(QStringLiteral("cmd_Car"), QStringLiteral("انتخاب..."), this);
     m_car->setToolTip(QStringLiteral("انتخاب وسيله نقليه از فهرست"));
     m_car->setStyleSheet(QStringLiteral("QPushButton { min-width: 40px; padding: 5px 8px; }"));
     m_carId = numberBox(QStringLiteral("T8"), this);
@@ -195,7 +196,6 @@ void DriverForm::setUpKeys()
     widgets::chainTabOrder({m_save, m_cancel, m_manual});
     for (QWidget *w : order)
         w->installEventFilter(this);
-    m_cancel->installEventFilter(this);
 }
 
 bool DriverForm::eventFilter(QObject *watched, QEvent *event)
@@ -219,11 +219,6 @@ bool DriverForm::eventFilter(QObject *watched, QEvent *event)
     } else if (event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !(key->modifiers() & ~Qt::KeypadModifier)) {
-            if (auto *b = qobject_cast<QPushButton *>(watched)) {
-                if (b->isEnabled())
-                    b->click();
-                return true;
-            }
             if (watched == m_carId) {
                 if (m_carId->text().trimmed().isEmpty() || lookUpVehicle())
                     m_plate->setFocus();

@@ -40,11 +40,10 @@ NameDialog::NameDialog(const QString &formName, const QString &title, const QStr
     connect(m_save, &QPushButton::clicked, this, &NameDialog::save);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     widgets::setUpFormKeys(this, m_save, cancel);
-    // Enter in the last box saves, Enter on a button presses it (installed after the form's keys,
-    // so it is asked first).
-    for (QWidget *w : {static_cast<QWidget *>(m_code ? m_code : m_name), static_cast<QWidget *>(m_save),
-                       static_cast<QWidget *>(cancel)})
-        w->installEventFilter(this);
+    // Enter in the last box saves (installed after the form's keys, so it is asked first); Enter on
+    // a button presses it through the form's keys.
+    QWidget *lastBox = m_code ? static_cast<QWidget *>(m_code) : static_cast<QWidget *>(m_name);
+    lastBox->installEventFilter(this);
     m_save->setEnabled(false);
     m_name->setFocus();
 }
@@ -54,10 +53,7 @@ bool NameDialog::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            if (auto *b = qobject_cast<QPushButton *>(watched))
-                b->click();
-            else
-                save();
+            save();
             return true;
         }
     }

@@ -4,7 +4,9 @@
 #include "waybill/ui/Pickers.h"
 #include "waybill/ui/WaybillUiParts.h"
 #include "waybill/ui/frm_Check_Barname.h"
+#include "widgets/CommandButton.h"
 #include "widgets/FormKeys.h"
+#include "widgets/FormParts.h"
 #include "widgets/InputRules.h"
 #include "widgets/JalaliDateEdit.h"
 
@@ -88,7 +90,7 @@ void WaybillForm::buildUi(const QString &title)
         list->setMinimumWidth(220);
         list->installEventFilter(this);
         m_lists[std::size_t(choice.table)] = list;
-        grid->addWidget(waybillui::caption(QString::fromUtf16(choice.label), parties), i / 2, (i % 2) * 2);
+        grid->addWidget(widgets::fieldCaption(QString::fromUtf16(choice.label), parties), i / 2, (i % 2) * 2);
         grid->addWidget(list, i / 2, (i % 2) * 2 + 1);
         ++i;
     }
@@ -96,9 +98,9 @@ void WaybillForm::buildUi(const QString &title)
     m_date = new widgets::JalaliDateEdit(parties);
     m_date->setObjectName(QStringLiteral("T4"));
     m_date->button()->setFocusPolicy(Qt::NoFocus);
-    grid->addWidget(waybillui::caption(QStringLiteral(": شماره بارنامه"), parties), 3, 0);
+    grid->addWidget(widgets::fieldCaption(QStringLiteral(": شماره بارنامه"), parties), 3, 0);
     grid->addWidget(m_number, 3, 1);
-    grid->addWidget(waybillui::caption(QStringLiteral(": تاريخ"), parties), 3, 2);
+    grid->addWidget(widgets::fieldCaption(QStringLiteral(": تاريخ"), parties), 3, 2);
     grid->addWidget(m_date, 3, 3);
 
     // The goods.
@@ -117,8 +119,8 @@ void WaybillForm::buildUi(const QString &title)
     m_grid->horizontalHeader()->setSectionResizeMode(GoodsLineModel::Name, QHeaderView::Stretch);
     m_grid->setMinimumHeight(170);
     m_grid->installEventFilter(this);
-    m_add = waybillui::button(QStringLiteral("cmd_Add"), QStringLiteral("F6  جديد"), goodsBox);
-    m_del = waybillui::button(QStringLiteral("cmd_Del"), QStringLiteral("Del  حذف"), goodsBox);
+    m_add = widgets::commandButton(QStringLiteral("cmd_Add"), QStringLiteral("F6  جديد"), goodsBox);
+    m_del = widgets::commandButton(QStringLiteral("cmd_Del"), QStringLiteral("Del  حذف"), goodsBox);
     auto *goodsButtons = new QVBoxLayout;
     goodsButtons->addWidget(m_add);
     goodsButtons->addWidget(m_del);
@@ -131,14 +133,14 @@ void WaybillForm::buildUi(const QString &title)
     m_description->setObjectName(QStringLiteral("T5"));
     widgets::refuseApostrophe(m_description);
     auto *descriptionRow = new QHBoxLayout;
-    descriptionRow->addWidget(waybillui::caption(QStringLiteral(": توضيحات"), this));
+    descriptionRow->addWidget(widgets::fieldCaption(QStringLiteral(": توضيحات"), this));
     descriptionRow->addWidget(m_description, 1);
 
     m_hint = waybillui::hintLine(listHint(), this);
     m_hint->hide();
 
-    m_save = waybillui::button(QStringLiteral("cmd_Save"), QStringLiteral("F2  تاييد"), this);
-    m_cancel = waybillui::button(QStringLiteral("cmd_Cancel"), QStringLiteral("Esc  انصراف"), this);
+    m_save = widgets::commandButton(QStringLiteral("cmd_Save"), QStringLiteral("F2  تاييد"), this);
+    m_cancel = widgets::commandButton(QStringLiteral("cmd_Cancel"), QStringLiteral("Esc  انصراف"), this);
     m_save->setMinimumWidth(110);
     m_cancel->setMinimumWidth(110);
     m_buttons = new QHBoxLayout;

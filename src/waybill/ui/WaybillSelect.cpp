@@ -3,9 +3,11 @@
 #include "util/PersianWords.h"
 #include "waybill/WaybillPrint.h"
 #include "waybill/ui/frm_Barname_Add.h"
+#include "widgets/CommandButton.h"
 #include "widgets/FormKeys.h"
+#include "widgets/FormParts.h"
 
-#include <QGridLayout>
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -27,11 +29,11 @@ WaybillSelectDialog::WaybillSelectDialog(const QString &formName, const QString 
     m_box = waybillui::digitBox(QStringLiteral("T1"), this);
     m_box->setMinimumWidth(160);
     auto *row = new QHBoxLayout;
-    row->addWidget(waybillui::caption(caption, this));
+    row->addWidget(widgets::fieldCaption(caption, this));
     row->addWidget(m_box, 1);
 
-    auto *ok = waybillui::button(QStringLiteral("cmd_OK"), QStringLiteral(" تاييد"), this);
-    auto *cancel = waybillui::button(QStringLiteral("cmd_Cancel"), QStringLiteral(" انصراف"), this);
+    auto *ok = widgets::commandButton(QStringLiteral("cmd_OK"), QStringLiteral(" تاييد"), this);
+    auto *cancel = widgets::commandButton(QStringLiteral("cmd_Cancel"), QStringLiteral(" انصراف"), this);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(ok);
@@ -96,8 +98,8 @@ frm_Barname_Select::frm_Barname_Select(core::Session &session, core::Prompter &p
     // What was found, shown once a waybill has been chosen: its total, in words, and the
     // customer's balance as debtor or creditor.
     m_figures = new QWidget(this);
-    auto *grid = new QGridLayout(m_figures);
-    grid->setContentsMargins(0, 4, 0, 4);
+    m_figureRows = new QFormLayout(m_figures);
+    m_figureRows->setContentsMargins(0, 4, 0, 4);
     m_found = new QLabel(m_figures);
     m_found->setObjectName(QStringLiteral("lblFound"));
     m_amount = new QLabel(m_figures);
@@ -109,11 +111,12 @@ frm_Barname_Select::frm_Barname_Select(core::Session &session, core::Prompter &p
     m_debtor->setObjectName(QStringLiteral("lblBed"));
     m_creditor = new QLabel(m_figures);
     m_creditor->setObjectName(QStringLiteral("lblBes"));
-    waybillui::addRow(grid, QStringLiteral(": بارنامه"), m_found, m_figures);
-    waybillui::addRow(grid, QStringLiteral(": جمع کل"), m_amount, m_figures);
-    waybillui::addRow(grid, QStringLiteral(": به حروف"), m_words, m_figures);
-    waybillui::addRow(grid, QStringLiteral(": مانده بدهکار"), m_debtor, m_figures);
-    waybillui::addRow(grid, QStringLiteral(": مانده بستانکار"), m_creditor, m_figures);
+    for (const auto &[caption, value] : {std::pair{QStringLiteral(": بارنامه"), m_found},
+                                         std::pair{QStringLiteral(": جمع کل"), m_amount},
+                                         std::pair{QStringLiteral(": به حروف"), m_words},
+                                         std::pair{QStringLiteral(": مانده بدهکار"), m_debtor},
+                                         std::pair{QStringLiteral(": مانده بستانکار"), m_creditor}})
+        m_figureRows->addRow(widgets::fieldCaption(caption, m_figures), value);
     for (QLabel *l : {m_found, m_amount, m_debtor, m_creditor})
         l->setStyleSheet(QStringLiteral("font-weight: bold;"));
     m_figures->hide();
@@ -143,22 +146,10 @@ void frm_Barname_Select::choose()
     const QString balance = f.value(QStringLiteral("Mablag_Mande")).value<Money>().format();
     m_debtor->setText(creditor ? QString() : balance);
     m_creditor->setText(creditor ? balance : QString());
-    showBalanceRow(m_debtor, !creditor);
-    showBalanceRow(m_creditor, creditor);
+    m_figureRows->setRowVisible(m_debtor, !creditor);
+    m_figureRows->setRowVisible(m_creditor, creditor);
     m_figures->show();
     m_show(request.value());
-}
-
-void frm_Barname_Select::showBalanceRow(QLabel *value, bool shown)
-{
-    // The row's caption is the label the grid put beside the value.
-    auto *grid = static_cast<QGridLayout *>(m_figures->layout());
-    const int at = grid->indexOf(value);
-    int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
-    grid->getItemPosition(at, &row, &column, &rowSpan, &columnSpan);
-    for (int c = 0; c < grid->columnCount(); ++c)
-        if (QLayoutItem *item = grid->itemAtPosition(row, c); item && item->widget())
-            item->widget()->setVisible(shown);
 }
 
 } // namespace tavo::ui

@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 
+class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -67,10 +68,9 @@ public Q_SLOTS:
     void choose() override;
 
 private:
-    void showBalanceRow(QLabel *value, bool shown);
-
     waybillui::ShowReport m_show;
     QWidget *m_figures;
+    QFormLayout *m_figureRows;
     QLabel *m_found;      // the waybill's number and voucher
     QLabel *m_amount;     // J_Adad
     QLabel *m_words;      // J_Hrof

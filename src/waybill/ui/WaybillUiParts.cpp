@@ -2,6 +2,7 @@
 
 #include "util/VisualText.h"
 #include "waybill/Waybills.h"
+#include "widgets/FormParts.h"
 #include "widgets/InputRules.h"
 #include "widgets/ReportPreview.h"
 
@@ -9,24 +10,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 
 namespace tavo::ui::waybillui {
-
-QLabel *caption(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(visualtext::visualLines(text), parent);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
-}
-
-QPushButton *button(const QString &name, const QString &text, QWidget *parent)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
 
 QLineEdit *digitBox(const QString &name, QWidget *parent)
 {
@@ -42,7 +27,7 @@ void addRow(QGridLayout *grid, const QString &captionText, QWidget *box, QWidget
 {
     const int row = grid->rowCount();
     // Right to left: column 0 is the right one.
-    grid->addWidget(caption(captionText, parent), row, 0);
+    grid->addWidget(widgets::fieldCaption(captionText, parent), row, 0);
     grid->addWidget(box, row, 1);
 }
 

@@ -11,7 +11,6 @@
 class QGridLayout;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 class QWidget;
 
 namespace tavo::core {
@@ -20,9 +19,6 @@ class Session;
 
 namespace tavo::ui::waybillui {
 
-// A right-aligned caption for a box; a text with a leading ": " or "." keeps it at the left end.
-QLabel *caption(const QString &text, QWidget *parent);
-QPushButton *button(const QString &name, const QString &text, QWidget *parent);
 // A box that takes digits only, read left to right.
 QLineEdit *digitBox(const QString &name, QWidget *parent);
 // Adds a caption and a box as the next row of a two-column grid (caption on the right).

@@ -2,6 +2,7 @@
 
 #include "util/JalaliDate.h"
 #include "waybill/ui/WaybillUiParts.h"
+#include "widgets/CommandButton.h"
 #include "widgets/JalaliDateEdit.h"
 
 #include <QHBoxLayout>
@@ -42,7 +43,7 @@ bool frm_Barname_Add::leave()
 frm_Barname_Edit::frm_Barname_Edit(core::Session &session, core::Prompter &prompter, qint64 waybillId, QWidget *parent)
     : WaybillForm(QStringLiteral("frm_Barname_Edit"), title(), session, prompter, parent)
 {
-    auto *remove = waybillui::button(QStringLiteral("cmd_Del_Barname"), QStringLiteral("حذف بارنامه"), this);
+    auto *remove = widgets::commandButton(QStringLiteral("cmd_Del_Barname"), QStringLiteral("حذف بارنامه"), this);
     remove->setMinimumWidth(110);
     // On the other side of the row from Confirm and Cancel.
     m_buttons->addWidget(remove);

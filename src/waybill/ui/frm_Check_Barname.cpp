@@ -4,7 +4,9 @@
 #include "util/PersianWords.h"
 #include "util/VisualText.h"
 #include "waybill/WaybillPrint.h"
+#include "widgets/CommandButton.h"
 #include "widgets/FormKeys.h"
+#include "widgets/FormParts.h"
 #include "widgets/InputRules.h"
 #include "widgets/JalaliDateEdit.h"
 #include "widgets/MoneyEdit.h"
@@ -111,7 +113,7 @@ void frm_Check_Barname::buildUi()
     m_date->setObjectName(QStringLiteral("T18"));
     m_date->button()->setFocusPolicy(Qt::NoFocus);
     auto [charges, chargesGrid] = makeColumn(QStringLiteral("هزينه ها"), kCharges, false);
-    chargesGrid->addWidget(waybillui::caption(QStringLiteral(": تاريخ ثبت سند"), charges), chargesGrid->rowCount(), 0);
+    chargesGrid->addWidget(widgets::fieldCaption(QStringLiteral(": تاريخ ثبت سند"), charges), chargesGrid->rowCount(), 0);
     chargesGrid->addWidget(m_date, chargesGrid->rowCount() - 1, 1);
     auto [shares, sharesGrid] = makeColumn(QStringLiteral("سهم ها و جمع کل"), kShares, true);
     m_boxes[12]->setStyleSheet(QStringLiteral("background: #fff6d8; font-weight: bold;"));
@@ -143,15 +145,15 @@ void frm_Check_Barname::buildUi()
     m_description->setObjectName(QStringLiteral("T17"));
     widgets::refuseApostrophe(m_description);
     auto *descriptionRow = new QHBoxLayout;
-    descriptionRow->addWidget(waybillui::caption(QStringLiteral(": توضيحات"), this));
+    descriptionRow->addWidget(widgets::fieldCaption(QStringLiteral(": توضيحات"), this));
     descriptionRow->addWidget(m_description, 1);
 
     m_driverCopy = new QCheckBox(QStringLiteral("چاپ نسخه راننده"), this);
     m_driverCopy->setObjectName(QStringLiteral("chk_Driver_Print"));
     m_archiveCopy = new QCheckBox(QStringLiteral("چاپ نسخه بايگاني"), this);
     m_archiveCopy->setObjectName(QStringLiteral("chk_Archive_Print"));
-    m_save = waybillui::button(QStringLiteral("cmd_Save"), QStringLiteral("F2  تاييد"), this);
-    m_cancel = waybillui::button(QStringLiteral("cmd_Cancel"), QStringLiteral("Esc  انصراف"), this);
+    m_save = widgets::commandButton(QStringLiteral("cmd_Save"), QStringLiteral("F2  تاييد"), this);
+    m_cancel = widgets::commandButton(QStringLiteral("cmd_Cancel"), QStringLiteral("Esc  انصراف"), this);
     m_save->setMinimumWidth(110);
     m_cancel->setMinimumWidth(110);
     auto *bottom = new QHBoxLayout;

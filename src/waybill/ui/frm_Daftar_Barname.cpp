@@ -1,7 +1,9 @@
 #include "waybill/ui/frm_Daftar_Barname.h"
 
 #include "waybill/WaybillPrint.h"
+#include "widgets/CommandButton.h"
 #include "widgets/FormKeys.h"
+#include "widgets/FormParts.h"
 #include "widgets/JalaliDateEdit.h"
 
 #include <QGridLayout>
@@ -53,14 +55,14 @@ frm_Daftar_Barname::frm_Daftar_Barname(core::Session &session, core::Prompter &p
     m_toNumber->setText(defaults.toNumber);
     grid->addWidget(m_number, 1, 1);
     grid->addWidget(m_from, 2, 1);
-    grid->addWidget(waybillui::caption(QStringLiteral("تا تاريخ"), group), 2, 2);
+    grid->addWidget(widgets::fieldCaption(QStringLiteral("تا تاريخ"), group), 2, 2);
     grid->addWidget(m_to, 2, 3);
     grid->addWidget(m_fromNumber, 3, 1);
-    grid->addWidget(waybillui::caption(QStringLiteral("تا شماره"), group), 3, 2);
+    grid->addWidget(widgets::fieldCaption(QStringLiteral("تا شماره"), group), 3, 2);
     grid->addWidget(m_toNumber, 3, 3);
 
-    auto *print = waybillui::button(QStringLiteral("cmd_Print"), QStringLiteral("F2 تهيه گزارش"), this);
-    auto *exit = waybillui::button(QStringLiteral("cmd_Exit"), QStringLiteral("خروج"), this);
+    auto *print = widgets::commandButton(QStringLiteral("cmd_Print"), QStringLiteral("F2 تهيه گزارش"), this);
+    auto *exit = widgets::commandButton(QStringLiteral("cmd_Exit"), QStringLiteral("خروج"), this);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(print);
     buttons->addWidget(exit);
