@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <optional>
 
 namespace tavo::core {
 
@@ -161,12 +162,50 @@ Result<db::DatabasePtr> Startup::openYear(const db::Location &where)
     return db.value();
 }
 
+namespace {
+
+// A yes/no setting as it was stored: nothing when the value is missing or not a yes/no value.
+std::optional<bool> storedFlag(const QVariant &v)
+{
+    if (v.isNull())
+        return std::nullopt;
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        return v.toBool();
+    case QMetaType::QString: {
+        const QString s = v.toString().trimmed().toLower();
+        if (s == QLatin1String("0") || s == QLatin1String("f") || s == QLatin1String("false"))
+            return false;
+        if (s == QLatin1String("1") || s == QLatin1String("t") || s == QLatin1String("true"))
+            return true;
+        return std::nullopt;
+    }
+    default: {
+        bool isNumber = false;
+        const qlonglong n = v.toLongLong(&isNumber);
+        if (isNumber && (n == 0 || n == 1))
+            return n == 1;
+        return std::nullopt;
+    }
+    }
+}
+
+} // namespace
+
 bool Startup::passwordRequired(db::Database &year)
 {
+    // The login guards the program: only settings that can be read and plainly say "no" skip it.
     db::Query q(year, QStringLiteral("SELECT Password_Check FROM tbl_Setting ORDER BY ID"));
-    if (!q.exec() || !q.next())
-        return false;
-    return q.boolean(QStringLiteral("Password_Check"));
+    if (!q.exec())
+        return true;
+    bool anyRow = false;
+    while (q.next()) {
+        anyRow = true;
+        const auto check = storedFlag(q.value(QStringLiteral("Password_Check")));
+        if (!check || *check)
+            return true;
+    }
+    return !anyRow;
 }
 
 QString Startup::cannotOpenYearMessage(const QString &year)

@@ -33,7 +33,8 @@ public:
     // waybill table reads.
     static Result<db::DatabasePtr> openYear(const db::Location &where);
 
-    // False when the settings of the year say no login is needed.
+    // False only when the settings of the year say, readably, that no login is needed: a setting
+    // that is missing, empty, unreadable or not a yes/no value asks for the login.
     static bool passwordRequired(db::Database &year);
 
     // The failure message of any error while the year is opened.

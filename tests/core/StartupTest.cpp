@@ -5,6 +5,7 @@
 #include "core/FiscalYearList.h"
 #include "core/Startup.h"
 #include "db/Query.h"
+#include "fixtures/TestSession.h"
 #include "util/JalaliDate.h"
 #include "util/PasswordHash.h"
 #include "util/Scramble.h"
@@ -12,7 +13,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QCoreApplication>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace tavo;
@@ -268,3 +271,99 @@ TEST_F(FiscalYearListFixture, MakingADefaultLeavesExactlyOne)
     EXPECT_FALSE(list->makeDefault(broken));
     EXPECT_TRUE(entry(QStringLiteral("1405")).isDefault());
 }
+
+namespace {
+
+// The login check of a year whose tbl_Setting was damaged in one way or another.
+class PasswordSettingTest : public ::testing::TestWithParam<db::Engine> {
+protected:
+    void SetUp() override { freshYear(); }
+    // A year that asks for the login, with the administrator's password set.
+    void freshYear()
+    {
+        t = test::TestSession::create(GetParam());
+        if (!t)
+            GTEST_SKIP() << "no session on " << test::engineName(GetParam()).toStdString();
+        ASSERT_TRUE(Authentication(db()).setPassword(1, QStringLiteral("pw")));
+        setCheck(true);
+    }
+    db::Database &db() { return t->db(); }
+    bool pg() const { return GetParam() == db::Engine::PostgreSQL; }
+    void run(const QString &sql) { ASSERT_TRUE(db().execute(sql)) << sql.toStdString(); }
+    void setCheck(const QVariant &value)
+    {
+        db::Query q(db(), QStringLiteral("UPDATE tbl_Setting SET Password_Check = ?"));
+        q.bind(value);
+        ASSERT_TRUE(q.exec()) << q.status().detail().toStdString();
+    }
+
+    std::unique_ptr<test::TestSession> t;
+};
+
+} // namespace
+
+TEST_P(PasswordSettingTest, OnlyAReadableNoSkipsTheLogin)
+{
+    EXPECT_TRUE(Startup::passwordRequired(db()));
+    setCheck(false);
+    EXPECT_FALSE(Startup::passwordRequired(db()));
+}
+
+TEST_P(PasswordSettingTest, ASettingThatCannotBeReadAsksForTheLogin)
+{
+    struct Case {
+        const char *what;
+        std::function<void()> damage;
+    };
+    const Case cases[] = {
+        {"column dropped", [&] { run(QStringLiteral("ALTER TABLE tbl_Setting DROP COLUMN Password_Check")); }},
+        {"table emptied", [&] { run(QStringLiteral("DELETE FROM tbl_Setting")); }},
+        {"table renamed", [&] { run(QStringLiteral("ALTER TABLE tbl_Setting RENAME TO tbl_Setting_Old")); }},
+        {"NULL", [&] { setCheck(QVariant()); }},
+        {"unexpected value",
+         [&] {
+             if (pg())
+                 run(QStringLiteral("ALTER TABLE tbl_Setting ALTER COLUMN Password_Check TYPE text"));
+             setCheck(QStringLiteral("maybe"));
+         }},
+        {"unexpected number",
+         [&] {
+             if (pg())
+                 run(QStringLiteral("ALTER TABLE tbl_Setting ALTER COLUMN Password_Check DROP DEFAULT, "
+                                    "ALTER COLUMN Password_Check TYPE integer "
+                                    "USING CASE WHEN Password_Check THEN 1 ELSE 0 END"));
+             setCheck(2);
+         }},
+    };
+    for (const Case &c : cases) {
+        freshYear();
+        if (HasFatalFailure())
+            return;
+        c.damage();
+        EXPECT_TRUE(Startup::passwordRequired(db())) << c.what;
+    }
+}
+
+TEST_P(PasswordSettingTest, ARoleThatMayNotReadTheSettingsGetsTheLogin)
+{
+    if (!pg())
+        GTEST_SKIP() << "roles are a server's";
+    const QString role = QStringLiteral("tavo_no_setting_%1").arg(QCoreApplication::applicationPid());
+    run(QStringLiteral("DROP ROLE IF EXISTS %1").arg(role));
+    run(QStringLiteral("CREATE ROLE %1 NOLOGIN").arg(role));
+    run(QStringLiteral("GRANT USAGE ON SCHEMA public TO %1").arg(role));
+    run(QStringLiteral("GRANT SELECT ON ALL TABLES IN SCHEMA public TO %1").arg(role));
+    run(QStringLiteral("REVOKE SELECT ON tbl_Setting FROM %1").arg(role));
+    setCheck(false);
+    run(QStringLiteral("SET ROLE %1").arg(role));
+    const bool required = Startup::passwordRequired(db());
+    run(QStringLiteral("RESET ROLE"));
+    EXPECT_TRUE(required);
+    EXPECT_FALSE(Startup::passwordRequired(db()));   // the same setting, read by a role that may
+    run(QStringLiteral("REVOKE ALL ON ALL TABLES IN SCHEMA public FROM %1").arg(role));
+    run(QStringLiteral("REVOKE ALL ON SCHEMA public FROM %1").arg(role));
+    run(QStringLiteral("DROP ROLE %1").arg(role));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, PasswordSettingTest, ::testing::ValuesIn(test::engines()),
+                         [](const auto &info) { return test::engineName(info.param).toStdString(); });
