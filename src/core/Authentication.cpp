@@ -3,6 +3,7 @@
 #include "db/Query.h"
 #include "util/PasswordHash.h"
 #include "util/Scramble.h"
+#include "util/TextFold.h"
 
 namespace tavo::core {
 
@@ -18,6 +19,11 @@ UserIdentity identityFrom(const db::Query &q)
 }
 } // namespace
 
+QString Authentication::nameKey(const QString &name)
+{
+    return textfold::foldForSearch(name).trimmed();
+}
+
 bool Authentication::matches(const QString &stored, const QString &typed)
 {
     if (stored.isEmpty())
@@ -30,15 +36,17 @@ bool Authentication::matches(const QString &stored, const QString &typed)
 
 Result<UserIdentity> Authentication::login(const QString &typedName, const QString &password)
 {
-    const QString name = typedName.trimmed();
+    const QString name = nameKey(typedName);
     if (name.isEmpty())
         return Status::failure(wrongLoginMessage());
     db::Query q(m_db, QStringLiteral("SELECT ID, U_Name, User_Name, User_Permission, User_Password FROM tbl_Users "
-                                     "WHERE substr(U_Name, 1, ?) = ? ORDER BY ID"));
-    q.bind(static_cast<int>(name.size())).bind(name);
+                                     "ORDER BY ID"));
     if (!q.exec())
         return q.status();
-    if (!q.next())
+    bool found = false;
+    while (!found && q.next())
+        found = nameKey(q.text(QStringLiteral("U_Name"))).startsWith(name);
+    if (!found)
         return Status::failure(wrongLoginMessage());
     const UserIdentity user = identityFrom(q);
     const QString stored = q.text(QStringLiteral("User_Password"));
@@ -54,12 +62,17 @@ Result<UserIdentity> Authentication::login(const QString &typedName, const QStri
 
 std::optional<UserIdentity> Authentication::findExact(const QString &name)
 {
-    db::Query q(m_db, QStringLiteral("SELECT ID, U_Name, User_Name, User_Permission FROM tbl_Users WHERE U_Name = ? "
-                                     "ORDER BY ID"));
-    q.bind(name.trimmed());
-    if (!q.exec() || !q.next())
+    const QString wanted = nameKey(name);
+    if (wanted.isEmpty())
         return std::nullopt;
-    return identityFrom(q);
+    db::Query q(m_db, QStringLiteral("SELECT ID, U_Name, User_Name, User_Permission FROM tbl_Users ORDER BY ID"));
+    if (!q.exec())
+        return std::nullopt;
+    while (q.next()) {
+        if (nameKey(q.text(QStringLiteral("U_Name"))) == wanted)
+            return identityFrom(q);
+    }
+    return std::nullopt;
 }
 
 std::optional<UserIdentity> Authentication::findById(qint64 id)

@@ -17,9 +17,10 @@ public:
     explicit Authentication(db::Database &db) : m_db(db) {}
 
     // The first user (by key) whose login name begins with the typed name, if the password is
-    // that user's. An empty name matches nobody.
+    // that user's. Names compare folded as searches do (ي/ی, ك/ک, digits); the password exactly.
+    // An empty name matches nobody.
     Result<UserIdentity> login(const QString &typedName, const QString &password);
-    // The user with exactly this login name.
+    // The user with exactly this login name (folded as above).
     std::optional<UserIdentity> findExact(const QString &name);
     std::optional<UserIdentity> findById(qint64 id);
 
@@ -30,6 +31,10 @@ public:
 
     // The text the forgotten-password link shows: it never reveals anything about the password.
     static QString forgottenPasswordText(bool isAdministrator);
+
+    // A login name as names are compared: folded as every search folds (so a name typed on a Persian
+    // or an Arabic keyboard is the same name), without surrounding blanks.
+    static QString nameKey(const QString &name);
 
     static QString wrongLoginMessage() { return QStringLiteral(".نام کاربري يا رمز عبور اشتباه مي باشد"); }
 

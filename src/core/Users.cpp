@@ -1,6 +1,7 @@
 #include "core/Users.h"
 
 #include "core/ActivityLog.h"
+#include "core/Authentication.h"
 #include "core/Session.h"
 #include "db/Permissions.h"
 #include "db/Query.h"
@@ -80,11 +81,14 @@ Result<QString> Users::nameConflict(const QString &name, qint64 id)
     q.bind(id);
     if (!q.exec())
         return q.status();
+    // Compared as the login compares them: "مدیر" typed on a Persian keyboard is "مدير".
+    const QString folded = Authentication::nameKey(name);
     while (q.next()) {
         const QString other = q.text(QStringLiteral("U_Name")).trimmed();
-        if (other == name)
+        const QString otherFolded = Authentication::nameKey(other);
+        if (otherFolded == folded)
             return nameTaken(name);
-        if (!other.isEmpty() && (other.startsWith(name) || name.startsWith(other)))
+        if (!otherFolded.isEmpty() && (otherFolded.startsWith(folded) || folded.startsWith(otherFolded)))
             return nameShadowed(name, other);
     }
     return QString();
@@ -93,7 +97,7 @@ Result<QString> Users::nameConflict(const QString &name, qint64 id)
 Result<qint64> Users::create(const QString &name, const QString &password)
 {
     const QString trimmed = name.trimmed();
-    if (trimmed.isEmpty() || password.trimmed().isEmpty())
+    if (Authentication::nameKey(trimmed).isEmpty() || password.trimmed().isEmpty())
         return Status::failure(nameAndPasswordRequired());
     db::Transaction tx(m_db);
     if (!tx.active())
@@ -125,7 +129,7 @@ Result<qint64> Users::create(const QString &name, const QString &password)
 Status Users::edit(qint64 id, const QString &name, const QString &newPassword)
 {
     const QString trimmed = name.trimmed();
-    if (trimmed.isEmpty())
+    if (Authentication::nameKey(trimmed).isEmpty())
         return Status::failure(nameRequired());
     db::Transaction tx(m_db);
     if (!tx.active())

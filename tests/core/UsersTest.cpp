@@ -104,6 +104,10 @@ TEST_P(UsersTest, NewUserRefusalsWriteNothing)
         // Login accepts the beginning of a name: neither name may begin the other.
         {u"مد", u"pw", Users::nameShadowed(QStringLiteral("مد"), QStringLiteral("مدير"))},
         {u"مدير مالي", u"pw", Users::nameShadowed(QStringLiteral("مدير مالي"), QStringLiteral("مدير"))},
+        // Names compare as the login compares them: the Persian ی of a Persian keyboard is the same letter.
+        {u"مدیر", u"pw", Users::nameTaken(QStringLiteral("مدیر"))},
+        {u"مدیر مالی", u"pw", Users::nameShadowed(QStringLiteral("مدیر مالی"), QStringLiteral("مدير"))},
+        {u"\u0640\u200D", u"pw", required},   // nothing but a tatweel and a joiner: no name at all
     };
     const qint64 users = count(QStringLiteral("SELECT COUNT(*) FROM tbl_Users"));
     const qint64 logs = count(QStringLiteral("SELECT COUNT(*) FROM tbl_Process"));
@@ -114,6 +118,40 @@ TEST_P(UsersTest, NewUserRefusalsWriteNothing)
     }
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbl_Users")), users);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbl_Process")), logs);
+}
+
+TEST_P(UsersTest, LoginNamesCompareAsSearchesDo)
+{
+    ASSERT_TRUE(core::Authentication(db()).setPassword(1, QStringLiteral("Rah-1")));
+    const qint64 clerk = create(QStringLiteral("كاظم ۱۲"), QStringLiteral("pw-2"));   // Arabic kaf, Persian digits
+    const struct {
+        const char16_t *name;
+        const char16_t *password;
+        qint64 expected;   // 0: refused
+    } cases[] = {
+        {u"مدير", u"Rah-1", 1},              // as stored, with the Arabic ي
+        {u"مدیر", u"Rah-1", 1},              // typed on a Persian keyboard
+        {u"مدی", u"Rah-1", 1},               // a beginning of the name is still enough
+        {u"  مدیر\u200C ", u"Rah-1", 1},     // blanks and a stray non-joiner around it do not count
+        {u"مدیر", u"rah-1", 0},              // the password is compared exactly
+        {u"مدیر", u"", 0},
+        {u"مدیرکل", u"Rah-1", 0},            // longer than the name
+        {u"کاظم 12", u"pw-2", clerk},        // Persian kaf, ASCII digits
+        {u"كاظم ١٢", u"pw-2", clerk},        // Arabic-Indic digits
+        {u"کاظم ۱", u"pw-2", clerk},
+        {u"کاظم 13", u"pw-2", 0},
+        {u"\u0640", u"Rah-1", 0},            // folds to nothing: nobody
+    };
+    core::Authentication auth(db());
+    for (const auto &c : cases) {
+        const QString name = QString::fromUtf16(c.name);
+        auto user = auth.login(name, QString::fromUtf16(c.password));
+        EXPECT_EQ(user ? user->id : 0, c.expected) << name.toStdString();
+    }
+    // The forgotten-password link finds the whole name in either form, never a part of it.
+    EXPECT_EQ(auth.findExact(QStringLiteral("مدیر"))->id, 1);
+    EXPECT_EQ(auth.findExact(QStringLiteral("کاظم 12"))->id, clerk);
+    EXPECT_FALSE(auth.findExact(QStringLiteral("کاظم")));
 }
 
 TEST_P(UsersTest, EditWithAnEmptyPasswordKeepsTheOldOne)
