@@ -1,5 +1,7 @@
-// The start-up screens driven as a user would: the splash on an empty data folder, the login
-// window, and the fiscal-year list.
+// The start-up screens driven as a user would: the splash on an empty data folder, the program
+// from its start to the main window, the login window, and the fiscal-year list.
+#include "core/AdminTasks.h"
+#include "core/ui/AppController.h"
 #include "core/ui/frm_Login.h"
 #include "core/ui/frm_Sal_Mali.h"
 #include "core/ui/frm_Splash.h"
@@ -10,6 +12,7 @@
 #include "fixtures/TestSession.h"
 #include "widgets/GridRows.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QLockFile>
@@ -17,8 +20,11 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace tavo;
 
@@ -47,7 +53,133 @@ void typeInto(QWidget *w, const QString &text)
         QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
 }
 
+// Shows every message as a real window that is then closed, as a message box is: the program
+// must go on when the last of them closes.
+class WindowedPrompter : public test::ScriptedPrompter {
+public:
+    int choose(const QString &title, const QString &text, const QStringList &buttons, core::PromptIcon icon) override
+    {
+        QWidget box;
+        box.setWindowTitle(title);
+        box.show();
+        QTest::qWait(1);
+        box.close();
+        return ScriptedPrompter::choose(title, text, buttons, icon);
+    }
+};
+
+// The program as main() runs it: the controller started from the event loop, which runs until
+// `reached` holds, the program asks to end, or it ends by itself.
+class ProgramRun {
+public:
+    static constexpr int Reached = 100, TimedOut = 101;
+
+    ProgramRun(const core::DataFolder &folder, core::Prompter &prompter) : controller(folder, prompter)
+    {
+        QObject::connect(&controller, &ui::AppController::quitRequested, [this](int code) { quitCode = code; });
+    }
+
+    // The event loop's exit code: Reached, TimedOut, or what ended it otherwise (Qt's own quit gives 0).
+    int runUntil(const std::function<bool()> &reached)
+    {
+        QTimer poll, limit;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (reached() || quitCode)
+                QCoreApplication::exit(Reached);
+        });
+        QObject::connect(&limit, &QTimer::timeout, [] { QCoreApplication::exit(TimedOut); });
+        poll.start(5);
+        limit.start(60000);
+        if (!started) {
+            started = true;
+            QTimer::singleShot(0, &controller, [this] { controller.start(0); });
+        }
+        return QCoreApplication::exec();
+    }
+    int runUntilWindow(const QString &objectName)
+    {
+        return runUntil([objectName] { return topLevel(objectName) != nullptr; });
+    }
+    static QWidget *topLevel(const QString &objectName)
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == objectName && w->isVisible())
+                return w;
+        return nullptr;
+    }
+
+    ui::AppController controller;
+    std::optional<int> quitCode;
+    bool started = false;
+};
+
+// A data folder with one year, 1405, whose settings ask for the login or not.
+void yearWithLogin(const core::DataFolder &folder, bool login)
+{
+    ASSERT_TRUE(core::createYearNonInteractive(folder, QStringLiteral("1405"), QDate::currentDate()));
+    auto year = core::Startup::openYear(db::Location::sqlite(folder.yearDatabase(QStringLiteral("1405"))));
+    ASSERT_TRUE(year);
+    db::Query q(*year.value(), QStringLiteral("UPDATE tbl_Setting SET Password_Check = ?"));
+    q.bind(login);
+    ASSERT_TRUE(q.exec());
+}
+
 } // namespace
+
+TEST(Program, FirstRunGoesOnFromTheNewYearToTheMainWindow)
+{
+    QTemporaryDir dir;
+    const core::DataFolder folder(dir.path() + QStringLiteral("/data"));
+    WindowedPrompter prompter;
+    prompter.answer(QStringLiteral("بله"));
+    ProgramRun program(folder, prompter);
+    const int end = program.runUntil([&] { return program.controller.mainWindow() != nullptr; });
+    EXPECT_EQ(end, ProgramRun::Reached) << "the program ended by itself";
+    EXPECT_FALSE(program.quitCode);
+    ASSERT_TRUE(program.controller.mainWindow());
+    EXPECT_TRUE(program.controller.mainWindow()->isVisible());
+    ASSERT_GE(prompter.shown().size(), 2);
+    EXPECT_TRUE(prompter.shown().at(0).text.endsWith(QStringLiteral("آيا مايل به ايجاد سال مالي هستيد؟")));
+    EXPECT_EQ(prompter.shown().at(1).text, QStringLiteral(".سال مالي جديد با موفقيت ايجاد شد"));
+}
+
+TEST(Program, EndsWhereItIsMeantToAndNowhereElse)
+{
+    struct Case {
+        const char *what;
+        std::optional<bool> login;         // the year's login setting; none: a fresh data folder
+        QString window;                    // the window to wait for
+        std::function<void(QWidget *)> act;
+        int expectedCode;
+    };
+    const Case cases[] = {
+        {"first year declined", std::nullopt, {}, {}, 1},
+        {"login's exit button", true, QStringLiteral("frm_Login"),
+         [](QWidget *w) { w->findChild<QPushButton *>(QStringLiteral("cmd_Exit"))->click(); }, 0},
+        {"login closed by the window manager", true, QStringLiteral("frm_Login"), [](QWidget *w) { w->close(); }, 0},
+        {"main window closed", false, QStringLiteral("frm_Main"), [](QWidget *w) { w->close(); }, 0},
+    };
+    for (const Case &c : cases) {
+        QTemporaryDir dir;
+        const core::DataFolder folder(dir.path() + QStringLiteral("/data"));
+        if (c.login) {
+            yearWithLogin(folder, *c.login);
+            if (HasFatalFailure())
+                return;
+        }
+        WindowedPrompter prompter;
+        prompter.answer(QStringLiteral("خير"));
+        ProgramRun program(folder, prompter);
+        if (c.window.isEmpty()) {
+            EXPECT_EQ(program.runUntil([] { return false; }), ProgramRun::Reached) << c.what;
+        } else {
+            ASSERT_EQ(program.runUntilWindow(c.window), ProgramRun::Reached) << c.what;
+            EXPECT_FALSE(program.quitCode) << c.what;
+            c.act(ProgramRun::topLevel(c.window));
+        }
+        EXPECT_EQ(program.quitCode, c.expectedCode) << c.what;
+    }
+}
 
 TEST(Splash, FirstStartAsksCreatesTheYearAndContinues)
 {

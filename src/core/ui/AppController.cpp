@@ -31,10 +31,20 @@ AppController::~AppController()
     delete m_main;
     delete m_login;
     delete m_splash;
+    if (m_started)
+        QGuiApplication::setQuitOnLastWindowClosed(m_quitOnLastWindowClosed);
 }
 
 void AppController::start(int splashTickMs)
 {
+    // The program ends when this controller says so (quitRequested), never because a window
+    // closed: the splash does not count as a window for Qt, so closing the first message box in
+    // front of it would otherwise end the program.
+    if (!m_started) {
+        m_quitOnLastWindowClosed = QGuiApplication::quitOnLastWindowClosed();
+        QGuiApplication::setQuitOnLastWindowClosed(false);
+        m_started = true;
+    }
     m_splash = new frm_Splash(m_folder, m_prompter);
     connect(m_splash, &frm_Splash::finished, this, &AppController::onSplashFinished);
     connect(m_splash, &frm_Splash::failed, this, [this] { Q_EMIT quitRequested(1); });

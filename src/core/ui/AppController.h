@@ -1,6 +1,7 @@
 #pragma once
 // Leads the program from the splash through the login to the main window, and back to the
-// login when the user locks the program.
+// login when the user locks the program. It alone decides when the program ends (quitRequested):
+// after a start-up failure, at the login's exit and at the main window's exit.
 #include "core/Prompter.h"
 #include "core/Session.h"
 
@@ -43,6 +44,8 @@ private:
     std::unique_ptr<core::Session> m_session;
     std::unique_ptr<QLockFile> m_lock;
     db::DatabasePtr m_settings;
+    bool m_started = false;
+    bool m_quitOnLastWindowClosed = true;
 };
 
 } // namespace tavo::ui

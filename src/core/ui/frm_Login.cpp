@@ -3,6 +3,7 @@
 #include "core/Session.h"
 #include "widgets/InputRules.h"
 
+#include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -131,6 +132,13 @@ void frm_Login::forgotPassword()
         return;
     }
     m_prompter.inform(QStringLiteral("بازيابي رمز عبور"), core::Authentication::forgottenPasswordText(user->id == 1));
+}
+
+void frm_Login::closeEvent(QCloseEvent *event)
+{
+    // Closed by the window manager (Alt+F4): the same as the exit button.
+    QWidget::closeEvent(event);
+    Q_EMIT exitRequested();
 }
 
 void frm_Login::mousePressEvent(QMouseEvent *event)
