@@ -1,6 +1,7 @@
 // The main window on a test session: commands enabled by the user's row, the caption and status
 // bar, the closed-year message, the start-up reminders, the screens it opens through the registry,
 // the message poll, the lock and the exit.
+#include "core/Authentication.h"
 #include "core/FiscalYears.h"
 #include "core/ui/MainBackground.h"
 #include "core/ui/frm_Main.h"
@@ -231,6 +232,7 @@ TEST_F(MainWindowTest, RemindersOnceAtStartUpAndNotAfterALock)
 
     QSignalSpy locked(w.get(), &frm_Main::lockRequested);
     QSignalSpy exited(w.get(), &frm_Main::exitRequested);
+    ASSERT_TRUE(core::Authentication(t->db()).setPassword(1, QStringLiteral("pw")));   // the lock needs one
     w->findChild<QToolButton *>(QStringLiteral("img_Lock"))->click();
     EXPECT_EQ(locked.size(), 1);
     EXPECT_TRUE(exited.isEmpty());
@@ -245,6 +247,50 @@ TEST_F(MainWindowTest, RemindersOnceAtStartUpAndNotAfterALock)
     QSignalSpy exitedAgain(again.get(), &frm_Main::exitRequested);
     again->runCommand(QStringLiteral("itmExit"));
     EXPECT_EQ(exitedAgain.size(), 1);
+}
+
+TEST_F(MainWindowTest, TheLockAsksAUserWithoutAPasswordForOneFirst)
+{
+    core::Authentication auth(t->db());
+    ASSERT_FALSE(auth.hasPassword(1));   // a fresh installation's administrator
+    auto w = open();
+    w->show();
+    QSignalSpy locked(w.get(), &frm_Main::lockRequested);
+    std::optional<QString> answer;
+    int asked = 0;
+    w->setPasswordAsker([&](QWidget *) {
+        ++asked;
+        return answer;
+    });
+    auto *lock = w->findChild<QToolButton *>(QStringLiteral("img_Lock"));
+
+    // Declined: nothing is locked and no password is stored.
+    lock->click();
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(locked.isEmpty());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(auth.hasPassword(1));
+
+    // Chosen: the program locks, and the login opens with that password and no other.
+    answer = QStringLiteral("Qofl-1");
+    lock->click();
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(locked.size(), 1);
+    EXPECT_FALSE(auth.login(QStringLiteral("مدیر"), QString()));
+    auto user = auth.login(QStringLiteral("مدیر"), QStringLiteral("Qofl-1"));
+    ASSERT_TRUE(user);
+    EXPECT_EQ(user->id, 1);
+
+    // A user with a password is not asked again.
+    auto again = open();
+    QSignalSpy lockedAgain(again.get(), &frm_Main::lockRequested);
+    again->setPasswordAsker([&](QWidget *) {
+        ++asked;
+        return answer;
+    });
+    again->findChild<QToolButton *>(QStringLiteral("img_Lock"))->click();
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(lockedAgain.size(), 1);
 }
 
 TEST_F(MainWindowTest, RemindersOnlyForWhatTheUserAndTheProgramCanDo)

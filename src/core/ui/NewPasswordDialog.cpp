@@ -11,15 +11,18 @@
 
 namespace tavo::ui {
 
-NewPasswordDialog::NewPasswordDialog(const QString &userName, core::Prompter &prompter, QWidget *parent)
+NewPasswordDialog::NewPasswordDialog(const QString &userName, core::Prompter &prompter, QWidget *parent,
+                                     Purpose purpose)
     : QDialog(parent), m_prompter(prompter)
 {
     setObjectName(QStringLiteral("frm_New_Password"));
     setWindowTitle(QStringLiteral("تعيين کلمه عبور"));
-    auto *note = new QLabel(QStringLiteral("کاربر «%1» هنوز کلمه عبور ندارد. پيش از فعال شدن درخواست کلمه عبور "
-                                           "هنگام ورود، براي خود يک کلمه عبور تعيين کنيد.")
-                                .arg(userName.trimmed()),
-                            this);
+    const QString why = purpose == Purpose::Lock
+                            ? QStringLiteral("قفل برنامه فقط با کلمه عبور باز مي شود؛ پيش از قفل کردن، براي خود يک "
+                                             "کلمه عبور تعيين کنيد.")
+                            : QStringLiteral("پيش از فعال شدن درخواست کلمه عبور هنگام ورود، براي خود يک کلمه عبور "
+                                             "تعيين کنيد.");
+    auto *note = new QLabel(QStringLiteral("کاربر «%1» هنوز کلمه عبور ندارد. ").arg(userName.trimmed()) + why, this);
     note->setWordWrap(true);
     m_password = new QLineEdit(this);
     m_password->setObjectName(QStringLiteral("T1"));
@@ -75,9 +78,10 @@ void NewPasswordDialog::confirm()
     accept();
 }
 
-std::optional<QString> NewPasswordDialog::ask(const QString &userName, core::Prompter &prompter, QWidget *parent)
+std::optional<QString> NewPasswordDialog::ask(const QString &userName, core::Prompter &prompter, QWidget *parent,
+                                              Purpose purpose)
 {
-    NewPasswordDialog dialog(userName, prompter, parent);
+    NewPasswordDialog dialog(userName, prompter, parent, purpose);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.password();

@@ -1,6 +1,8 @@
 #include "core/ui/frm_Main.h"
 
+#include "core/Authentication.h"
 #include "core/Reminders.h"
+#include "core/ui/NewPasswordDialog.h"
 #include "core/ui/MainBackground.h"
 #include "core/ui/MainWindowCommands.h"
 #include "core/ui/MainWindowIcons.h"
@@ -70,6 +72,9 @@ frm_Main::frm_Main(core::Session &session, db::DatabasePtr settings, core::Promp
       m_screens(screens)
 {
     setObjectName(QStringLiteral("frm_Main"));
+    m_askPassword = [this](QWidget *parent) {
+        return NewPasswordDialog::ask(m_session.userName, m_prompter, parent, NewPasswordDialog::Purpose::Lock);
+    };
     setWindowTitle(captionFor(session.fiscalYear));
     setWindowIcon(programIcon());
     setStyleSheet(QString::fromUtf8(windowStyle));
@@ -309,6 +314,17 @@ void frm_Main::pollMessages()
 
 void frm_Main::lock()
 {
+    // The lock opens only with a password: a user who has none sets one first, or stays unlocked.
+    core::Authentication auth(m_session.db());
+    if (!auth.hasPassword(m_session.userId)) {
+        const auto password = m_askPassword(this);
+        if (!password || password->isEmpty())
+            return;
+        if (Status s = auth.setPassword(m_session.userId, *password); !s) {
+            m_prompter.error(s.message());
+            return;
+        }
+    }
     m_locking = true;
     m_keyboard->setActive(false);
     Q_EMIT lockRequested();

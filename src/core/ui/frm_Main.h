@@ -11,6 +11,8 @@
 #include <QDate>
 #include <QMainWindow>
 #include <QSet>
+#include <functional>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -41,6 +43,10 @@ public:
     void startUp(const QDate &today = QDate::currentDate());
 
     bool persianKeyboard() const;
+
+    // Asks a user without a password for one before the lock; tests replace it.
+    using PasswordAsker = std::function<std::optional<QString>(QWidget *)>;
+    void setPasswordAsker(PasswordAsker asker) { m_askPassword = std::move(asker); }
 
 public Q_SLOTS:
     // Runs the command of a menu item or toolbar button, as a click on it does.
@@ -99,6 +105,7 @@ private:
     QTimer *m_clock;
     QTimer *m_messages;
     QTimer *m_prayer;
+    PasswordAsker m_askPassword;
     QSet<qint64> m_announced;   // messages whose pop-up was opened by this window
     bool m_locking = false;
 };
