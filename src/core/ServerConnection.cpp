@@ -1,7 +1,9 @@
 #include "core/ServerConnection.h"
 
-#include "db/Database.h"
+#include "core/FiscalYears.h"
+#include "core/Startup.h"
 #include "db/Query.h"
+#include "db/Schema.h"
 
 #include <QUrl>
 #include <QUrlQuery>
@@ -14,6 +16,46 @@ bool carriesPassword(const QString &address)
 {
     const QUrl url(address.trimmed());
     return !url.password().isEmpty() || QUrlQuery(url).hasQueryItem(QStringLiteral("password"));
+}
+
+Outcome failed(Problem kind, const QString &message, const QString &detail = {})
+{
+    return {kind, Status::failure(message, detail)};
+}
+
+QString unreachableReason(const db::Location &where, const Status &openFailure)
+{
+    // The file's own reason (missing, not a database); for a server, the possible causes.
+    if (where.engine == db::Engine::SQLite && !openFailure.message().isEmpty()
+        && openFailure.message() != failedText())
+        return openFailure.message();
+    return QStringLiteral("سرور پيدا نشد، پاسخ نداد يا اتصال را نپذيرفت (نام کاربر يا نام بانک اطلاعاتي را هم "
+                          "بررسي کنيد).");
+}
+
+// Whether the open database is a fiscal year of ours that reads; changes nothing.
+Outcome inspect(db::Database &db)
+{
+    const QString connected = QStringLiteral("ارتباط با سرور برقرار شد، ولي ");
+    const qint64 id = db.applicationId();
+    if (id != db::Schema::applicationId(db::DatabaseKind::FiscalYear))
+        return failed(Problem::NotOurs,
+                       connected + QStringLiteral("جدول هاي برنامه در اين بانک اطلاعاتي نيست: بانک اطلاعاتي "
+                                                  "خالي است يا به برنامه ديگري تعلق دارد."),
+                       QStringLiteral("application id %1").arg(id));
+    const int version = db.schemaVersion();
+    if (version > db::Schema::currentVersion(db::DatabaseKind::FiscalYear))
+        return failed(Problem::Newer,
+                       connected + QStringLiteral("اين بانک اطلاعاتي با نسخه جديدتري از نرم افزار ساخته شده است."),
+                       QStringLiteral("schema version %1").arg(version));
+    db::Query q(db, QStringLiteral("SELECT ID FROM tbl_Shamsi WHERE ID = ?"));
+    q.bind(qint64(0));
+    if (!q.exec())
+        return failed(Problem::Unreadable,
+                       connected + QStringLiteral("جدول هاي برنامه خوانده نمي شوند؛ دسترسي هاي کاربر بانک "
+                                                  "اطلاعاتي را بررسي کنيد."),
+                       q.status().detail());
+    return {};
 }
 
 } // namespace
@@ -35,22 +77,36 @@ QString addressRefusal(const QString &path)
     return {};
 }
 
-Status test(const QString &path)
+Outcome check(const QString &path)
 {
     if (const QString refusal = addressRefusal(path); !refusal.isEmpty())
-        return Status::failure(refusal);
-    auto opened = db::Database::open(db::Location::fromStoredPath(path.trimmed()));
+        return failed(Problem::AddressRefused, refusal);
+    const db::Location where = db::Location::fromStoredPath(path.trimmed());
+    auto opened = db::Database::open(where);
     if (!opened)
-        return Status::failure(failedText(), opened.status().detail());
-    Status result = Status::success();
-    {
-        db::Query q(*opened.value(), QStringLiteral("SELECT ID FROM tbl_Shamsi WHERE ID = ?"));
-        q.bind(qint64(0));
-        if (!q.exec())
-            result = Status::failure(failedText(), q.status().detail());
-    }
+        return failed(Problem::Unreachable, failedText() + u'\n' + unreachableReason(where, opened.status()),
+                       opened.status().detail());
+    Outcome outcome = inspect(*opened.value());
     opened.value()->close();
-    return result;
+    return outcome;
+}
+
+QString startupFailureText(const QString &address, const Status &why)
+{
+    return Startup::cannotOpenYearMessage(address) + u'\n' + why.message()
+           + QStringLiteral("\n\nاين رايانه مي تواند به کار محلي برگردد (آدرس سرور براي بعد نگه داشته مي شود)، "
+                            "يا تنظيمات شبکه را اصلاح کنيد.");
+}
+
+Status useLocalMode(db::Database &settings, const DataFolder &folder)
+{
+    FiscalYearRegistry registry(settings, folder);
+    auto network = registry.network();
+    if (!network)
+        return network.status();
+    NetworkSetting local = network.value();
+    local.enabled = false;
+    return registry.saveNetwork(local);
 }
 
 } // namespace tavo::core::serverconnection

@@ -1,8 +1,12 @@
 #pragma once
-// The server database of network mode: checking the address the office types and trying it.
+// The server database of network mode: checking the address the office types, trying it, and the
+// way back to local work when the server cannot be used at start-up.
+#include "core/DataFolder.h"
+#include "db/Database.h"
 #include "util/Result.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace tavo::core::serverconnection {
 
@@ -12,8 +16,36 @@ inline QString failedText() { return QStringLiteral("امکان برقراري �
 // A password in the address would be kept in clear text: it belongs in ~/.pgpass.
 QString addressRefusal(const QString &path);
 
+// What stands in the way of using a server database.
+enum class Problem {
+    None,
+    AddressRefused,  // not tried: the address is not valid or carries a password
+    Unreachable,     // no connection: no server, refused, unknown user or database, missing file
+    NotOurs,         // connected, but the program's tables are not there (an empty or a foreign database)
+    Newer,           // connected, but made by a newer version of the program
+    Unreadable,      // connected, but the program's tables cannot be read (the role's rights)
+};
+
+struct Outcome {
+    Problem problem = Problem::None;
+    Status status;   // the message names the problem; the detail is the driver's own text
+    bool ok() const { return problem == Problem::None; }
+};
+
 // Opens the database at the stored path (a postgresql:// address or a shared SQLite file) and
-// reads the occasions table. The failure's message is failedText() unless the address was refused.
-Status test(const QString &path);
+// checks, without changing anything, that it is a fiscal-year database of this program that reads.
+Outcome check(const QString &path);
+// check() as a status: failedText() and the reason when no connection was made.
+inline Status test(const QString &path) { return check(path).status; }
+
+// The start-up message when the server cannot be used, and the choices it offers.
+QString startupFailureText(const QString &address, const Status &why);
+inline QString localModeChoice() { return QStringLiteral("کار محلي"); }
+inline QString networkSettingsChoice() { return QStringLiteral("تنظيمات شبکه"); }
+inline QString exitChoice() { return QStringLiteral("خروج"); }
+inline QStringList startupChoices() { return {localModeChoice(), networkSettingsChoice(), exitChoice()}; }
+
+// Turns network mode off in the settings database; the server's address is kept for later.
+Status useLocalMode(db::Database &settings, const DataFolder &folder);
 
 } // namespace tavo::core::serverconnection

@@ -309,6 +309,6 @@ TEST(ServerConnection, AMissingFileDoesNotAnswer)
 {
     QTemporaryDir dir;
     const Status missing = core::serverconnection::test(dir.path() + QStringLiteral("/nothing-here.db"));
-    EXPECT_EQ(missing.message(), core::serverconnection::failedText());
+    EXPECT_TRUE(missing.message().startsWith(core::serverconnection::failedText() + u'\n'));
     EXPECT_FALSE(QFile::exists(dir.path() + QStringLiteral("/nothing-here.db")));
 }

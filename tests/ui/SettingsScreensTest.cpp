@@ -496,7 +496,9 @@ TEST_F(Screens, NetworkScreenTestsTheAddressAndRefusesAPasswordInIt)
     click(&screen, "cmd_Test");
     EXPECT_TRUE(ok->isHidden());
     EXPECT_FALSE(error->isHidden());
-    EXPECT_EQ(state->text(), QStringLiteral("امکان برقراري ارتباط با بانک اطلاعاتي سرور وجود ندارد"));
+    // The failure, and why on the next line.
+    EXPECT_EQ(state->text(), QStringLiteral("امکان برقراري ارتباط با بانک اطلاعاتي سرور وجود ندارد\n"
+                                            "فايل بانک اطلاعاتي پيدا نشد."));
 
     path->setText(QStringLiteral("postgresql://office:secret@server/tavo"));
     click(&screen, "cmd_OK");
@@ -504,7 +506,19 @@ TEST_F(Screens, NetworkScreenTestsTheAddressAndRefusesAPasswordInIt)
     core::FiscalYearRegistry registry(*t->settings(), session().folder());
     EXPECT_FALSE(registry.network()->enabled);
 
+    // An address that does not answer is kept only when the user says so after the warning.
     path->setText(QStringLiteral("postgresql://server/tavo"));
+    prompter().clear();
+    prompter().answer(QStringLiteral("خير"));
+    click(&screen, "cmd_OK");
+    ASSERT_EQ(prompter().shown().size(), 1);
+    EXPECT_EQ(prompter().lastTitle(), core::titles::warning());
+    EXPECT_TRUE(prompter().lastText().startsWith(core::serverconnection::failedText()));
+    EXPECT_TRUE(prompter().lastText().endsWith(ui::frm_Network::unusableAddressQuestion()));
+    EXPECT_FALSE(registry.network()->enabled);
+    EXPECT_NE(screen.result(), QDialog::Accepted);
+
+    prompter().answer(QStringLiteral("بله"));
     click(&screen, "cmd_OK");
     EXPECT_EQ(prompter().lastText(), ui::frm_Network::savedMessage());
     EXPECT_TRUE(registry.network()->enabled);

@@ -1,11 +1,13 @@
 // The start-up screens driven as a user would: the splash on an empty data folder, the program
 // from its start to the main window, the login window, and the fiscal-year list.
 #include "core/AdminTasks.h"
+#include "core/FiscalYears.h"
 #include "core/ui/AppController.h"
 #include "core/ui/frm_Login.h"
 #include "core/ui/frm_Sal_Mali.h"
 #include "core/ui/frm_Splash.h"
 #include "core/Authentication.h"
+#include "core/ServerConnection.h"
 #include "core/Startup.h"
 #include "db/Query.h"
 #include "fixtures/ScriptedPrompter.h"
@@ -234,6 +236,70 @@ TEST(Splash, PasswordCheckLeadsToTheLogin)
     ASSERT_EQ(runSplash(splash, &login), SplashEnd::Finished);
     EXPECT_TRUE(login);
     EXPECT_TRUE(t->prompter().shown().isEmpty());
+}
+
+TEST(Splash, AServerThatCannotBeUsedOffersLocalWorkOrTheNetworkSettings)
+{
+    namespace server = core::serverconnection;
+    auto t = test::TestSession::create();   // a local year, 1405
+    ASSERT_TRUE(t);
+    const core::DataFolder folder(t->dataRoot());
+    QTemporaryDir dir;
+    const QString missing = dir.path() + QStringLiteral("/gone.db");
+    const QString empty = dir.path() + QStringLiteral("/empty.db");
+    ASSERT_TRUE(db::Database::open(db::Location::sqlite(empty), true));
+    const QString good = t->session().databasePath;
+
+    const struct {
+        const char *what;
+        QString address;
+        QString answer;
+        QString cause;            // what the message says about the server
+        bool started;
+        bool networkAfter;        // network mode at the end
+    } cases[] = {
+        {"back to local work", missing, server::localModeChoice(), QStringLiteral("فايل بانک اطلاعاتي پيدا نشد."),
+         true, false},
+        {"the settings name a server that answers", empty, server::networkSettingsChoice(),
+         QStringLiteral("ارتباط با سرور برقرار شد، ولي جدول هاي برنامه در اين بانک اطلاعاتي نيست"), true, true},
+        {"exit", missing, server::exitChoice(), {}, false, true},
+    };
+    for (const auto &c : cases) {
+        core::FiscalYearRegistry registry(*t->settings(), folder);
+        ASSERT_TRUE(registry.saveNetwork({true, c.address}));
+        test::ScriptedPrompter prompter;
+        prompter.answer(c.answer);
+        ui::frm_Splash splash(folder, prompter);
+        int screens = 0;
+        splash.setNetworkScreen([&](db::Database &settings) {
+            ++screens;
+            ASSERT_TRUE(core::FiscalYearRegistry(settings, folder).saveNetwork({true, good}));
+        });
+        EXPECT_EQ(runSplash(splash), c.started ? SplashEnd::Finished : SplashEnd::Failed) << c.what;
+        ASSERT_FALSE(prompter.shown().isEmpty()) << c.what;
+        const auto &asked = prompter.shown().first();
+        EXPECT_EQ(asked.title, core::titles::error()) << c.what;
+        EXPECT_EQ(asked.buttons, server::startupChoices()) << c.what;
+        EXPECT_TRUE(asked.text.startsWith(core::Startup::cannotOpenYearMessage(c.address))) << c.what;
+        EXPECT_TRUE(asked.text.contains(c.cause)) << c.what << ": " << asked.text.toStdString();
+        EXPECT_EQ(prompter.shown().size(), 1) << c.what;   // asked once: the way chosen works
+        EXPECT_EQ(screens, c.answer == server::networkSettingsChoice() ? 1 : 0) << c.what;
+        EXPECT_EQ(registry.network()->enabled, c.networkAfter) << c.what;
+        if (c.started) {
+            auto session = splash.takeSession();
+            ASSERT_TRUE(session);
+            EXPECT_EQ(session->networkMode, c.networkAfter) << c.what;
+            EXPECT_EQ(session->fiscalYear, QStringLiteral("1405")) << c.what;
+        }
+    }
+    // Local work keeps the address for when the server is back.
+    core::FiscalYearRegistry registry(*t->settings(), folder);
+    ASSERT_TRUE(registry.saveNetwork({true, missing}));
+    test::ScriptedPrompter prompter;
+    prompter.answer(server::localModeChoice());
+    ui::frm_Splash splash(folder, prompter);
+    ASSERT_EQ(runSplash(splash), SplashEnd::Finished);
+    EXPECT_EQ(registry.network()->serverPath, missing);
 }
 
 TEST(Login, WrongPasswordKeepsTheWindowAndRightOneLogsIn)

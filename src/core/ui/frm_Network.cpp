@@ -64,6 +64,7 @@ frm_Network::frm_Network(db::Database &settings, core::Session &session, core::P
 
     auto *user = new QLabel(QStringLiteral("کاربر جاري : ") + session.userName.trimmed(), this);
     user->setObjectName(QStringLiteral("lblUser"));
+    user->setVisible(!session.userName.trimmed().isEmpty());   // at start-up nobody has logged in yet
     m_connect = new QCheckBox(QStringLiteral("ارتباط با پايگاه داده سرور"), this);
     m_connect->setObjectName(QStringLiteral("chkConnect"));
     m_path = new QLineEdit(this);
@@ -171,11 +172,18 @@ void frm_Network::showOutcome(bool ok, const QString &text)
 
 bool frm_Network::testConnection()
 {
+    return runTest().ok();
+}
+
+Status frm_Network::runTest()
+{
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const Status s = core::serverconnection::test(m_path->text());
     QApplication::restoreOverrideCursor();
     showOutcome(s.ok(), s.ok() ? core::serverconnection::succeededText() : s.message());
-    return s.ok();
+    // The driver's own words, for whoever looks after the server.
+    m_state->setToolTip(s.detail());
+    return s;
 }
 
 void frm_Network::confirm()
@@ -189,6 +197,13 @@ void frm_Network::confirm()
             m_path->setFocus();
             return;
         }
+    }
+    // An address that does not answer may still be kept (the server may be down for now), but not
+    // unawares: every start stops at the server's error until it answers.
+    if (m_connect->isChecked()) {
+        const Status s = runTest();
+        if (!s && !m_prompter.ask(core::titles::warning(), s.message() + QStringLiteral("\n\n") + unusableAddressQuestion()))
+            return;
     }
     core::FiscalYearRegistry registry(m_settings, m_session.folder());
     if (Status s = registry.saveNetwork({m_connect->isChecked(), path}); !s) {

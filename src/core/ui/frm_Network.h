@@ -25,11 +25,17 @@ public:
     bool testConnection();
 
     static QString savedMessage() { return QStringLiteral("تنظيمات شبکه در اجراي بعدي برنامه اعمال مي شود."); }
+    static QString unusableAddressQuestion()
+    {
+        return QStringLiteral("تا اين آدرس پاسخ ندهد، برنامه در شروع به سرور وصل نمي شود و بازگشت به کار محلي را "
+                              "پيشنهاد مي کند. آيا با اين حال ذخيره شود؟");
+    }
 
 private:
     void updateEnabled();
     void choosePath();
     void showOutcome(bool ok, const QString &text);
+    Status runTest();
     void confirm();
 
     db::Database &m_settings;

@@ -1,6 +1,8 @@
 #include "core/ui/frm_Splash.h"
 
 #include "core/FiscalYears.h"
+#include "core/ServerConnection.h"
+#include "core/ui/frm_Network.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -40,6 +42,11 @@ frm_Splash::frm_Splash(core::DataFolder folder, core::Prompter &prompter, QWidge
     layout->addWidget(m_status);
     layout->addWidget(m_progress);
     connect(&m_timer, &QTimer::timeout, this, &frm_Splash::tick);
+    m_networkScreen = [this](db::Database &settings) {
+        core::Session noUser(m_startup.folder());
+        frm_Network screen(settings, noUser, m_prompter, this);
+        screen.exec();
+    };
 }
 
 frm_Splash::~frm_Splash() = default;
@@ -102,11 +109,51 @@ bool frm_Splash::openFiscalYear()
         fail(s.message());
         return false;
     }
-    auto plan = m_startup.plan(m_today);
-    if (!plan) {
-        fail(plan.message());
-        return false;
+    for (;;) {
+        auto plan = m_startup.plan(m_today);
+        if (!plan) {
+            fail(plan.message());
+            return false;
+        }
+        if (plan->kind == core::Startup::Plan::Network) {
+            const ServerAnswer answer = checkServer(plan->location.display());
+            if (answer == ServerAnswer::Retry)
+                continue;
+            if (answer == ServerAnswer::Quit) {
+                fail({});
+                return false;
+            }
+        }
+        return openPlannedYear(plan.value());
     }
+}
+
+frm_Splash::ServerAnswer frm_Splash::checkServer(const QString &address)
+{
+    namespace server = core::serverconnection;
+    const server::Outcome outcome = server::check(address);
+    if (outcome.ok())
+        return ServerAnswer::Usable;
+    const QStringList choices = server::startupChoices();
+    const int choice = m_prompter.choose(core::titles::error(), server::startupFailureText(address, outcome.status),
+                                         choices, core::PromptIcon::Error);
+    if (choice == choices.indexOf(server::localModeChoice())) {
+        if (Status s = server::useLocalMode(m_startup.settings(), m_startup.folder()); !s) {
+            m_prompter.error(s.message());
+            return ServerAnswer::Quit;
+        }
+        return ServerAnswer::Retry;
+    }
+    if (choice == choices.indexOf(server::networkSettingsChoice())) {
+        m_networkScreen(m_startup.settings());
+        return ServerAnswer::Retry;
+    }
+    return ServerAnswer::Quit;
+}
+
+bool frm_Splash::openPlannedYear(const core::Startup::Plan &planned)
+{
+    std::optional<core::Startup::Plan> plan = planned;
     auto session = std::make_unique<core::Session>(m_startup.folder());
     switch (plan->kind) {
     case core::Startup::Plan::NoDefaultYear:

@@ -9,6 +9,7 @@
 #include <QLockFile>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class QProgressBar;
@@ -31,6 +32,10 @@ public:
     std::unique_ptr<QLockFile> takeLock() { return std::move(m_lock); }
     const db::DatabasePtr &settingsDatabase() const { return m_startup.settingsDatabase(); }
 
+    // Opens the network settings screen on the settings database when the server cannot be used
+    // at start-up; tests replace it.
+    void setNetworkScreen(std::function<void(db::Database &settings)> open) { m_networkScreen = std::move(open); }
+
 Q_SIGNALS:
     // loginRequired: the year asks for a password before the main window.
     void finished(bool loginRequired);
@@ -40,10 +45,16 @@ private:
     void tick();
     bool checkSingleCopy();
     bool openFiscalYear();
+    bool openPlannedYear(const core::Startup::Plan &plan);
+    // When the server of network mode cannot be used: says why and offers local work or the
+    // network settings. Retry: the settings may have changed, plan again.
+    enum class ServerAnswer { Usable, Retry, Quit };
+    ServerAnswer checkServer(const QString &address);
     void fail(const QString &message);
 
     core::Startup m_startup;
     core::Prompter &m_prompter;
+    std::function<void(db::Database &)> m_networkScreen;
     QTimer m_timer;
     QDate m_today = QDate::currentDate();
     QProgressBar *m_progress;
