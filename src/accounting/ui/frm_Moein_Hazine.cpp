@@ -22,12 +22,18 @@ namespace tavo::ui {
 
 namespace {
 
-QLabel *valueLabel(const QString &name, QWidget *parent)
+// A label the screen fills in: an amount reads left to right beside its caption, in bold.
+QLabel *valueLabel(const QString &name, QWidget *parent, bool amount)
 {
     auto *label = new QLabel(parent);
     label->setObjectName(name);
-    label->setMinimumWidth(140);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    if (amount) {
+        label->setLayoutDirection(Qt::LeftToRight);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        label->setStyleSheet(QStringLiteral("font-weight: bold;"));
+        label->setMinimumWidth(120);
+    }
     return label;
 }
 
@@ -59,22 +65,23 @@ frm_Moein_Hazine::frm_Moein_Hazine(ScreenContext &context) : QDialog(context.par
     // The sums and the balance of the last report.
     auto *sums = new QGroupBox(QStringLiteral("جمع و مانده"), this);
     auto *sumGrid = new QGridLayout(sums);
-    m_debit = valueLabel(QStringLiteral("lblBed"), sums);
-    m_credit = valueLabel(QStringLiteral("lblBes"), sums);
-    m_digits = valueLabel(QStringLiteral("J_Adad"), sums);
-    m_side = valueLabel(QStringLiteral("lblMande"), sums);
-    m_words = valueLabel(QStringLiteral("J_Hrof"), sums);
+    m_debit = valueLabel(QStringLiteral("lblBed"), sums, true);
+    m_credit = valueLabel(QStringLiteral("lblBes"), sums, true);
+    m_digits = valueLabel(QStringLiteral("J_Adad"), sums, true);
+    m_side = valueLabel(QStringLiteral("lblMande"), sums, false);
+    m_words = valueLabel(QStringLiteral("J_Hrof"), sums, false);
     m_words->setWordWrap(true);
     sumGrid->addWidget(widgets::fieldCaption(QStringLiteral(": جمع بدهکار"), sums), 0, 0);
     sumGrid->addWidget(m_debit, 0, 1);
-    sumGrid->addWidget(widgets::fieldCaption(QStringLiteral(": جمع بستانکار"), sums), 0, 2);
-    sumGrid->addWidget(m_credit, 0, 3);
+    sumGrid->addWidget(widgets::fieldCaption(QStringLiteral(": جمع بستانکار"), sums), 0, 3);
+    sumGrid->addWidget(m_credit, 0, 4);
     sumGrid->addWidget(widgets::fieldCaption(QStringLiteral(": مانده"), sums), 1, 0);
     sumGrid->addWidget(m_digits, 1, 1);
-    sumGrid->addWidget(m_side, 1, 2, 1, 2);
+    sumGrid->addWidget(m_side, 1, 3, 1, 2);
     sumGrid->addWidget(widgets::fieldCaption(QStringLiteral(": به حروف"), sums), 2, 0);
-    sumGrid->addWidget(m_words, 2, 1, 1, 3);
-    sumGrid->setColumnStretch(3, 1);
+    sumGrid->addWidget(m_words, 2, 1, 1, 4);
+    sumGrid->setColumnMinimumWidth(2, 24);
+    sumGrid->setColumnStretch(5, 1);
 
     m_print = widgets::commandButton(QStringLiteral("cmd_Print"), QStringLiteral("F2 تهيه گزارش"), this);
     auto *exit = widgets::commandButton(QStringLiteral("cmd_Exit"), QStringLiteral("خروج  (Esc)"), this);
