@@ -253,6 +253,11 @@ Money sumValue(const QVariant &v)
 
 } // namespace
 
+QString balanceFilterSql(const BalanceFilter &filter, QVariantList &values)
+{
+    return filterCondition(filter, values);
+}
+
 Result<Balance> balanceOf(db::Database &db, PartyKind kind, qint64 partyId, const BalanceFilter &filter)
 {
     QVariantList values{partyKindText(kind), partyId};

@@ -150,6 +150,10 @@ struct BalanceFilter {
     static BalanceFilter vouchers(const QString &from, const QString &to) { return {Kind::Vouchers, from, to}; }
 };
 
+// The filter's condition on tbl_Moein (" AND ...", empty for none); its values are appended to
+// `values` in the order of their marks.
+QString balanceFilterSql(const BalanceFilter &filter, QVariantList &values);
+
 struct Balance {
     Money debit;    // sum of Bed
     Money credit;   // sum of Bes

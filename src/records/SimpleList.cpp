@@ -214,8 +214,10 @@ Status SimpleListService::rename(qint64 rowId, const ListEntry &entry)
         return s;
     if (Status s = db::updateRow(m_db, m_config.table, rowId, rowValues(entry)); !s)
         return s;
-    if (Status s = core::logAction(m_db, m_userId, core::renameDescription(m_config.log.renamed, oldName, newName)); !s)
-        return s;
+    if (m_config.logUnchangedName || oldName != newName) {
+        if (Status s = core::logAction(m_db, m_userId, core::renameDescription(m_config.log.renamed, oldName, newName)); !s)
+            return s;
+    }
     return tx.commit();
 }
 

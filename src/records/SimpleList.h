@@ -82,6 +82,8 @@ struct SimpleListConfig {
     QList<NameCopy> copies;            // rewritten in the order given, before the row itself
     QList<DeleteRefusal> refusals;     // checked in the order given; the first that finds a row refuses
     ListLogTexts log;
+    // False: an edit that keeps the trimmed name writes no log row (the expense headings).
+    bool logUnchangedName = true;
     // Permission keys of the actions; empty means the action is always allowed (the main window
     // already gates the screen as a whole).
     QString addKey;

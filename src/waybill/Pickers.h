@@ -13,7 +13,7 @@
 namespace tavo::waybill {
 
 // The tables of the search picker frm_Search.
-enum class LookupTable { Senders, Receivers, Destinations, Origins, Accounts, Drivers };
+enum class LookupTable { Senders, Receivers, Destinations, Origins, Accounts, Drivers, ExpenseHeadings };
 
 struct LookupSpec {
     QString table;          // "tbl_Frestande"

@@ -27,6 +27,11 @@ const std::vector<db::ColumnDef> &waybillColumns()
 
 } // namespace
 
+WaybillRangeBoxes rangeBoxes(const PeriodBoxes &b)
+{
+    return {b.one, b.fromDate, b.toDate, b.fromNumber, b.toNumber};
+}
+
 Result<RangeConditions> rangeConditions(WaybillRange range, const WaybillRangeBoxes &boxes, DateCheck dates)
 {
     RangeConditions c;

@@ -3,6 +3,7 @@
 // boxes (all, one number, a date range, a number range), the statement that selects waybills, and
 // reading the selected waybills as column maps.
 #include "db/Database.h"
+#include "util/ReportPeriod.h"
 #include "util/Result.h"
 
 #include <QString>
@@ -20,6 +21,17 @@ struct WaybillRangeBoxes {
     QString fromDate{}, toDate{};       // T2, T3
     QString fromNumber{}, toNumber{};   // T4, T5
 };
+
+// The report screens' period options as a waybill range: T1 holds a waybill number.
+inline WaybillRange rangeOf(PeriodOption option)
+{
+    return WaybillRange(int(option));
+}
+inline PeriodOption periodOf(WaybillRange range)
+{
+    return PeriodOption(int(range));
+}
+WaybillRangeBoxes rangeBoxes(const PeriodBoxes &boxes);
 
 // How the date boxes are checked: as real dates, or with a month's end that may be written as day
 // 30 or 31 whatever the month's length (as text it still bounds the month).

@@ -1,7 +1,6 @@
 #include "waybill/WaybillRegister.h"
 
 #include "db/Query.h"
-#include "util/JalaliDate.h"
 #include "util/TextFold.h"
 
 namespace tavo::waybill {
@@ -78,15 +77,8 @@ Result<WaybillRef> WaybillRegister::findForReprint(const QString &typed)
 
 RegisterFilter WaybillRegister::defaults(const QDate &today)
 {
-    const modDate::JalaliYmd t = modDate::toJalaliYmd(today);
     RegisterFilter f;
-    f.number = QStringLiteral("1");
-    f.fromDate = modDate::formatYmd(t);
-    // Day 31 in months 1 to 6, 30 in 7 to 11; the last month ends on its real last day (29 in a
-    // common year), so that the date box can show it.
-    f.toDate = modDate::lastDayOfMonth(t.year, t.month);
-    f.fromNumber = QStringLiteral("1");
-    f.toNumber = QStringLiteral("1");
+    static_cast<WaybillRangeBoxes &>(f) = rangeBoxes(periodDefaults(false, today));
     return f;
 }
 

@@ -259,6 +259,7 @@ TEST_F(ReportEngineTest, EveryBuiltInLayoutPrintsAnEmptyListWithItsHeading)
         {QStringLiteral("Drivers"), QStringLiteral("ليست رانندگان")},
         {QStringLiteral("Frestande_Girande"), QStringLiteral("فرستنده : ---")},
         {QStringLiteral("Mabda_Magsad"), QStringLiteral("مبدا : ---")},
+        {QStringLiteral("Moein-Hazine"), QStringLiteral("دفتر معين مرکز هزينه")},
     };
     for (const auto &[name, heading] : layouts) {
         ReportRequest r{name,

@@ -8,16 +8,13 @@
 
 class QCheckBox;
 class QComboBox;
-class QLineEdit;
 class QPushButton;
-class QRadioButton;
+
+namespace tavo::widgets {
+class PeriodOptions;
+}
 
 namespace tavo::ui {
-
-// The date box of these screens (the shared Jalali date box) and its text.
-QWidget *makeDateBox(const QString &name, QWidget *parent);
-QString dateBoxText(QWidget *box);
-void setDateBoxText(QWidget *box, const QString &date);
 
 class WaybillPartyReport : public QDialog {
     Q_OBJECT
@@ -34,20 +31,14 @@ private:
     // Space on a list: the search picker chooses its row.
     void pickInto(int list);
     void fillList(QComboBox *list, const Result<QList<waybill::NamedCode>> &choices);
-    void chooseRange(waybill::WaybillRange range);
-    void updateBoxes();
+    void updateLists();
     void print();
 
     ScreenContext &m_context;
     waybill::PartyPair m_pair;
     QCheckBox *m_tick[2];
     QComboBox *m_list[2];
-    QRadioButton *m_range[4];
-    QLineEdit *m_number;       // T1
-    QWidget *m_fromDate;       // T2
-    QWidget *m_toDate;         // T3
-    QLineEdit *m_fromNumber;   // T4
-    QLineEdit *m_toNumber;     // T5
+    widgets::PeriodOptions *m_range;   // Opt1 to Opt4, T1 to T5
     QPushButton *m_print;
 };
 

@@ -8,13 +8,9 @@
 #include "waybill/ui/WaybillUiParts.h"
 
 #include <QDialog>
-#include <array>
-
-class QLineEdit;
-class QRadioButton;
 
 namespace tavo::widgets {
-class JalaliDateEdit;
+class PeriodOptions;
 }
 
 namespace tavo::ui {
@@ -32,17 +28,10 @@ public Q_SLOTS:
     void print();   // cmd_Print, F2
 
 private:
-    void enableBoxes();
-
     core::Session &m_session;
     core::Prompter &m_prompter;
     waybillui::ShowReport m_show;
-    std::array<QRadioButton *, 4> m_options{};
-    QLineEdit *m_number;                  // T1
-    widgets::JalaliDateEdit *m_from;      // T2
-    widgets::JalaliDateEdit *m_to;        // T3
-    QLineEdit *m_fromNumber;              // T4
-    QLineEdit *m_toNumber;                // T5
+    widgets::PeriodOptions *m_options;   // Opt1 to Opt4, T1 to T5
 };
 
 } // namespace tavo::ui
