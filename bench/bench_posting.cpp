@@ -104,7 +104,7 @@ bool generate(db::Database &db, Office &office)
                     {number, QStringLiteral("Driver"), d, {}, share},
                     {no, QStringLiteral("Customer"), c, {}, total}};
         for (const auto &r : rows) {
-            entry.bind(no).bind(r.link).bind(w).bind(r.kind).bind(r.party).bind(date).bind(r.debit).bind(r.credit).bind(freight);
+            entry.bind(qint64(n)).bind(r.link).bind(w).bind(r.kind).bind(r.party).bind(date).bind(r.debit).bind(r.credit).bind(freight);
             if (!run(entry))
                 return false;
         }

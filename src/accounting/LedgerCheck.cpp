@@ -1,10 +1,11 @@
 #include "accounting/LedgerCheck.h"
 
 #include "accounting/Posting.h"
-#include "db/Query.h"
+#include "db/TypedRows.h"
 
 #include <QHash>
 #include <map>
+#include <optional>
 
 namespace tavo::accounting {
 
@@ -22,7 +23,7 @@ struct VoucherRow {
 
 struct EntryRow {
     qint64 id = 0;
-    QString voucher;
+    std::optional<qint64> voucher;
     qint64 waybill = 0;
     QString kind;
     qint64 party = 0;
@@ -51,8 +52,11 @@ Result<QStringList> ledgerProblems(db::Database &db)
 
     std::map<qint64, VoucherRow> vouchers;
     {
-        db::Query q(db, QStringLiteral("SELECT Sanad_ID, No_THesab, ID_THesab, Barname_ID, ID_Hazine, Mablag_Daryaft, "
-                                       "Mablag_Pardakht, Nagd, Cheq, Nesiye, Takhfif, Mablag_Hazine FROM tbl_Sanad"));
+        db::TypedQuery q(db, {QStringLiteral("tbl_Sanad"),
+                              {QStringLiteral("Sanad_ID"), QStringLiteral("No_THesab"), QStringLiteral("ID_THesab"),
+                               QStringLiteral("Barname_ID"), QStringLiteral("ID_Hazine"), QStringLiteral("Mablag_Daryaft"),
+                               QStringLiteral("Mablag_Pardakht"), QStringLiteral("Nagd"), QStringLiteral("Cheq"),
+                               QStringLiteral("Nesiye"), QStringLiteral("Takhfif"), QStringLiteral("Mablag_Hazine")}});
         if (!q.exec())
             return q.status();
         while (q.next()) {
@@ -61,7 +65,7 @@ Result<QStringList> ledgerProblems(db::Database &db)
             v.kind = q.text(QStringLiteral("No_THesab"));
             v.party = q.integer(QStringLiteral("ID_THesab"));
             v.waybill = q.integer(QStringLiteral("Barname_ID"));
-            v.expense = !q.value(QStringLiteral("ID_Hazine")).isNull();
+            v.expense = !q.isNull(QStringLiteral("ID_Hazine"));
             v.expenseId = q.integer(QStringLiteral("ID_Hazine"));
             v.received = q.money(QStringLiteral("Mablag_Daryaft"));
             v.paid = q.money(QStringLiteral("Mablag_Pardakht"));
@@ -76,17 +80,21 @@ Result<QStringList> ledgerProblems(db::Database &db)
 
     std::vector<EntryRow> entries;
     {
-        db::Query q(db, QStringLiteral("SELECT ID, ID_Sanad, Barname_ID, No_THesab, ID_THesab, ID_Hazine, Bed, Bes FROM tbl_Moein"));
+        db::TypedQuery q(db, {QStringLiteral("tbl_Moein"),
+                              {QStringLiteral("ID"), QStringLiteral("ID_Sanad"), QStringLiteral("Barname_ID"),
+                               QStringLiteral("No_THesab"), QStringLiteral("ID_THesab"), QStringLiteral("ID_Hazine"),
+                               QStringLiteral("Bed"), QStringLiteral("Bes")}});
         if (!q.exec())
             return q.status();
         while (q.next()) {
             EntryRow e;
             e.id = q.integer(QStringLiteral("ID"));
-            e.voucher = q.text(QStringLiteral("ID_Sanad"));
+            if (!q.isNull(QStringLiteral("ID_Sanad")))
+                e.voucher = q.integer(QStringLiteral("ID_Sanad"));
             e.waybill = q.integer(QStringLiteral("Barname_ID"));
             e.kind = q.text(QStringLiteral("No_THesab"));
             e.party = q.integer(QStringLiteral("ID_THesab"));
-            e.expense = !q.value(QStringLiteral("ID_Hazine")).isNull();
+            e.expense = !q.isNull(QStringLiteral("ID_Hazine"));
             e.expenseId = q.integer(QStringLiteral("ID_Hazine"));
             e.debit = q.money(QStringLiteral("Bed"));
             e.credit = q.money(QStringLiteral("Bes"));
@@ -97,8 +105,12 @@ Result<QStringList> ledgerProblems(db::Database &db)
     std::map<qint64, WaybillRow> waybills;
     QHash<qint64, qint64> waybillOfVoucher;
     {
-        db::Query q(db, QStringLiteral("SELECT ID, Sanad_ID, ID_THesab, ID_Driver, Jame_Kol, M_Nagdi, M_Cheq, M_Nesiye, "
-                                       "M_Takhfif, D_Ranande FROM tbl_Barname_Group WHERE Sanad_ID IS NOT NULL"));
+        db::TypedQuery q(db, {QStringLiteral("tbl_Barname_Group"),
+                              {QStringLiteral("ID"), QStringLiteral("Sanad_ID"), QStringLiteral("ID_THesab"),
+                               QStringLiteral("ID_Driver"), QStringLiteral("Jame_Kol"), QStringLiteral("M_Nagdi"),
+                               QStringLiteral("M_Cheq"), QStringLiteral("M_Nesiye"), QStringLiteral("M_Takhfif"),
+                               QStringLiteral("D_Ranande")},
+                              QStringLiteral("Sanad_ID IS NOT NULL")});
         if (!q.exec())
             return q.status();
         while (q.next()) {
@@ -121,13 +133,15 @@ Result<QStringList> ledgerProblems(db::Database &db)
     // Rows by voucher; orphans.
     std::map<qint64, std::vector<const EntryRow *>> rowsOf;
     for (const EntryRow &e : entries) {
-        bool ok = false;
-        const qint64 no = e.voucher.toLongLong(&ok);
-        if (!ok || !vouchers.count(no)) {
-            problems << QStringLiteral("ledger row %1 names voucher '%2', which does not exist").arg(e.id).arg(e.voucher);
+        if (!e.voucher) {
+            problems << QStringLiteral("ledger row %1 names no voucher").arg(e.id);
             continue;
         }
-        rowsOf[no].push_back(&e);
+        if (!vouchers.count(*e.voucher)) {
+            problems << QStringLiteral("ledger row %1 names voucher %2, which does not exist").arg(e.id).arg(*e.voucher);
+            continue;
+        }
+        rowsOf[*e.voucher].push_back(&e);
     }
 
     for (const auto &[no, v] : vouchers) {
@@ -206,8 +220,10 @@ Result<QStringList> ledgerProblems(db::Database &db)
         auto w = waybills.find(e.waybill);
         if (w == waybills.end())
             problems << QStringLiteral("ledger row %1 belongs to waybill %2, which is not settled or not there").arg(e.id).arg(e.waybill);
-        else if (e.voucher != QString::number(w->second.voucher))
-            problems << QStringLiteral("ledger row %1 of waybill %2 names voucher %3, not %4").arg(e.id).arg(e.waybill).arg(e.voucher).arg(w->second.voucher);
+        else if (e.voucher != w->second.voucher)
+            problems << QStringLiteral("ledger row %1 of waybill %2 names voucher %3, not %4")
+                            .arg(e.id).arg(e.waybill).arg(e.voucher ? QString::number(*e.voucher) : QStringLiteral("none"))
+                            .arg(w->second.voucher);
     }
 
     // Balances: the grouped query and the one-party query agree with the rows.

@@ -3,6 +3,7 @@
 #include "core/ActivityLog.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "db/TypedRows.h"
 
 namespace tavo::accounting {
 
@@ -98,7 +99,7 @@ Status Posting::insertEntry(qint64 voucherNo, const LedgerEntry &e)
         "Tarikh, Bed, Bes, Keraye_Haml, Rozname_Des, Sharh, Sharh_Moein, Moein_Des, Moein_Total, Sharh_Hazine, "
         "ID_Frestande, Frestande, ID_Girande, Girande, ID_Mabda, Mabda, ID_Magsad, Magsad) "
         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    q.bind(QString::number(voucherNo)).bind(e.link).bind(e.waybillId);
+    q.bind(voucherNo).bind(e.link).bind(e.waybillId);
     q.bind(e.party ? QVariant(partyKindText(*e.party)) : QVariant()).bind(optionalId(e.partyId));
     q.bind(optionalId(e.expenseId)).bind(e.expenseId ? QVariant(e.expenseCentre) : QVariant());
     q.bind(e.date).bind(e.debit).bind(e.credit).bind(e.freight);
@@ -166,10 +167,7 @@ Status Posting::deleteEntries(const EntryScope &rows)
                                 : QStringLiteral("DELETE FROM tbl_Moein WHERE ID_Sanad = ?"));
     // Every row carries its voucher's number in ID_Sanad; ID_Sanad_Barname would also catch the
     // rows of a waybill whose number happens to equal the voucher's.
-    if (byWaybill)
-        q.bind(rows.key);
-    else
-        q.bind(QString::number(rows.key));
+    q.bind(rows.key);
     if (!q.exec())
         return q.status();
     return step(QStringLiteral("delete"));
@@ -237,18 +235,15 @@ QString filterCondition(const BalanceFilter &f, QVariantList &values)
         values << f.from << f.to;
         return QStringLiteral(" AND Tarikh BETWEEN ? AND ?");
     case BalanceFilter::Kind::Vouchers:
-        values << f.from << f.to;
+        values << f.fromVoucher << f.toVoucher;
         return QStringLiteral(" AND ID_Sanad >= ? AND ID_Sanad <= ?");
     }
     return {};
 }
 
-// A SUM as money: NULL for no rows; PostgreSQL hands a numeric back as text.
-Money sumValue(const QVariant &v)
+Balance balanceFrom(const db::TypedRow &sums)
 {
-    if (v.isNull())
-        return Money();
-    return Money::fromRaw(v.toString().section(QLatin1Char('.'), 0, 0).toLongLong());
+    return {sums.money(QStringLiteral("Bed")), sums.money(QStringLiteral("Bes"))};
 }
 
 } // namespace
@@ -261,92 +256,25 @@ QString balanceFilterSql(const BalanceFilter &filter, QVariantList &values)
 Result<Balance> balanceOf(db::Database &db, PartyKind kind, qint64 partyId, const BalanceFilter &filter)
 {
     QVariantList values{partyKindText(kind), partyId};
-    const QString sql = QStringLiteral("SELECT SUM(Bed), SUM(Bes) FROM tbl_Moein WHERE No_THesab = ? AND ID_THesab = ?")
-                        + filterCondition(filter, values);
-    db::Query q(db, sql);
-    for (const QVariant &v : values)
-        q.bind(v);
-    if (!q.exec())
-        return q.status();
-    Balance b;
-    if (q.next()) {
-        b.debit = sumValue(q.value(0));
-        b.credit = sumValue(q.value(1));
-    }
-    return b;
+    const QString where = QStringLiteral("No_THesab = ? AND ID_THesab = ?") + filterCondition(filter, values);
+    auto sums = db::readSums(db, {QStringLiteral("tbl_Moein"), {QStringLiteral("Bed"), QStringLiteral("Bes")}, {}, where, values});
+    if (!sums)
+        return sums.status();
+    return sums->empty() ? Balance() : balanceFrom(sums->front());
 }
 
 Result<QHash<qint64, Balance>> balancesOf(db::Database &db, PartyKind kind, const BalanceFilter &filter)
 {
     QVariantList values{partyKindText(kind)};
-    const QString sql = QStringLiteral("SELECT ID_THesab, SUM(Bed), SUM(Bes) FROM tbl_Moein WHERE No_THesab = ?")
-                        + filterCondition(filter, values) + QStringLiteral(" GROUP BY ID_THesab");
-    db::Query q(db, sql);
-    for (const QVariant &v : values)
-        q.bind(v);
-    if (!q.exec())
-        return q.status();
+    const QString where = QStringLiteral("No_THesab = ?") + filterCondition(filter, values);
+    auto sums = db::readSums(db, {QStringLiteral("tbl_Moein"), {QStringLiteral("Bed"), QStringLiteral("Bes")},
+                                  {QStringLiteral("ID_THesab")}, where, values});
+    if (!sums)
+        return sums.status();
     QHash<qint64, Balance> out;
-    while (q.next()) {
-        Balance b;
-        b.debit = sumValue(q.value(1));
-        b.credit = sumValue(q.value(2));
-        out.insert(q.value(0).toLongLong(), b);
-    }
+    for (const db::TypedRow &row : sums.value())
+        out.insert(row.integer(QStringLiteral("ID_THesab")), balanceFrom(row));
     return out;
-}
-
-// ---- Name copies --------------------------------------------------------------------------
-
-Status renamePartyCopies(db::Database &db, PartyKind kind, qint64 partyId, const QString &oldName,
-                         const QString &newName)
-{
-    const QString from = oldName.trimmed();
-    const QString to = newName.trimmed();
-    if (from == to)
-        return Status::success();
-    const QString kindText = partyKindText(kind);
-    if (!from.isEmpty()) {
-        db::Query rows(db, QStringLiteral("UPDATE tbl_Moein SET Rozname_Des = replace(Rozname_Des, ?, ?) "
-                                          "WHERE No_THesab = ? AND ID_THesab = ?"));
-        rows.bind(from).bind(to).bind(kindText).bind(partyId);
-        if (!rows.exec())
-            return rows.status();
-    }
-    db::Query vouchers(db, QStringLiteral("UPDATE tbl_Sanad SET N_THesab = ? WHERE No_THesab = ? AND ID_THesab = ?"));
-    vouchers.bind(to).bind(kindText).bind(partyId);
-    if (!vouchers.exec())
-        return vouchers.status();
-    return Status::success();
-}
-
-Status renamePlaceCopies(db::Database &db, PlaceKind kind, qint64 id, const QString &newName)
-{
-    // Column names from this fixed list only.
-    static const char *const columns[] = {"Frestande", "Girande", "Mabda", "Magsad"};
-    const QString column = QString::fromLatin1(columns[int(kind)]);
-    db::Query q(db, QStringLiteral("UPDATE tbl_Moein SET %1 = ? WHERE ID_%1 = ?").arg(column));
-    q.bind(newName.trimmed()).bind(id);
-    if (!q.exec())
-        return q.status();
-    return Status::success();
-}
-
-Status renameGoodsCopies(db::Database &db, const QString &oldName, const QString &newName)
-{
-    const QString from = oldName.trimmed();
-    const QString to = newName.trimmed();
-    if (from.isEmpty() || from == to)
-        return Status::success();
-    const QString contains = db.dialect().isPostgres() ? QStringLiteral("strpos(%1, ?) > 0") : QStringLiteral("instr(%1, ?) > 0");
-    db::Query q(db, QStringLiteral("UPDATE tbl_Moein SET Sharh_Moein = replace(Sharh_Moein, ?, ?), "
-                                   "Moein_Total = replace(Moein_Total, ?, ?) WHERE ")
-                        + contains.arg(QStringLiteral("Sharh_Moein")) + QStringLiteral(" OR ")
-                        + contains.arg(QStringLiteral("Moein_Total")));
-    q.bind(from).bind(to).bind(from).bind(to).bind(from).bind(from);
-    if (!q.exec())
-        return q.status();
-    return Status::success();
 }
 
 } // namespace tavo::accounting

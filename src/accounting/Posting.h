@@ -5,7 +5,7 @@
 // ledger rows and whatever else belongs to the same save are written in one transaction, so a
 // failure leaves none of them behind.
 //
-// Balances, the payment-kind text and the rewriting of name copies on renames live here too.
+// Balances and the payment-kind text live here too.
 #include "db/Database.h"
 #include "util/Money.h"
 
@@ -139,15 +139,17 @@ private:
 // ---- Balances -----------------------------------------------------------------------------
 
 // The four ways of limiting a balance: none, one day, a date range, a voucher range. Voucher
-// numbers compare as text, as the ledger keeps them.
+// numbers compare as numbers (5 to 20 takes 5, 6, ... 20).
 struct BalanceFilter {
     enum class Kind { None, Day, Dates, Vouchers } kind = Kind::None;
-    QString from;
+    QString from;              // dates
     QString to;
+    qint64 fromVoucher = 0;    // voucher numbers
+    qint64 toVoucher = 0;
     static BalanceFilter none() { return {}; }
     static BalanceFilter day(const QString &date) { return {Kind::Day, date, {}}; }
     static BalanceFilter dates(const QString &from, const QString &to) { return {Kind::Dates, from, to}; }
-    static BalanceFilter vouchers(const QString &from, const QString &to) { return {Kind::Vouchers, from, to}; }
+    static BalanceFilter vouchers(qint64 from, qint64 to) { return {Kind::Vouchers, {}, {}, from, to}; }
 };
 
 // The filter's condition on tbl_Moein (" AND ...", empty for none); its values are appended to
@@ -174,20 +176,5 @@ Result<Balance> balanceOf(db::Database &db, PartyKind kind, qint64 partyId,
 // Every party of a kind that has ledger rows, from one grouped query (the covering index answers it).
 Result<QHash<qint64, Balance>> balancesOf(db::Database &db, PartyKind kind,
                                           const BalanceFilter &filter = BalanceFilter::none());
-
-// ---- Name copies --------------------------------------------------------------------------
-// Each is one statement; the renaming screen runs it inside its own save's transaction.
-
-// A party renamed: its ledger rows' journal text and its vouchers' N_THesab. (The waybills' copies
-// belong to the screen of the record.) Nothing is touched when the trimmed names agree.
-Status renamePartyCopies(db::Database &db, PartyKind kind, qint64 partyId, const QString &oldName,
-                         const QString &newName);
-
-// The sender, receiver, origin or destination copies on ledger rows.
-enum class PlaceKind { Sender, Receiver, Origin, Destination };
-Status renamePlaceCopies(db::Database &db, PlaceKind kind, qint64 id, const QString &newName);
-
-// A goods name inside the ledger descriptions that list a waybill's goods.
-Status renameGoodsCopies(db::Database &db, const QString &oldName, const QString &newName);
 
 } // namespace tavo::accounting

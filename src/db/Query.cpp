@@ -48,14 +48,18 @@ bool Query::boolean(const QString &column) const
 
 Money Query::money(const QString &column) const
 {
-    const QVariant v = m_query.value(column);
-    if (v.isNull())
+    return moneyFromStored(m_query.value(column));
+}
+
+Money moneyFromStored(const QVariant &stored)
+{
+    if (stored.isNull())
         return Money();
     bool ok = false;
-    qint64 raw = v.toLongLong(&ok);
+    qint64 raw = stored.toLongLong(&ok);
     if (!ok) {
         // An aggregate of whole numbers may come back as a decimal text on PostgreSQL.
-        const QString s = v.toString();
+        const QString s = stored.toString();
         const int dot = s.indexOf(QLatin1Char('.'));
         raw = (dot < 0 ? s : s.left(dot)).toLongLong();
     }

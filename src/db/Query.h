@@ -47,6 +47,10 @@ private:
     Status m_status;
 };
 
+// A stored money value as Money: the raw fixed-point integer of a money column, or the decimal
+// text PostgreSQL gives for a SUM over one. NULL (a sum over no rows) is 0.
+Money moneyFromStored(const QVariant &stored);
+
 // Small statement builders over column maps. Table and column names come from the code,
 // never from typed text; they are quoted by the dialect where needed.
 // Rows are addressed by the table's key column (ID, or Sanad_ID, Line_ID where the table says so).

@@ -1,6 +1,7 @@
 #include "db/Schema.h"
 
 #include "db/Query.h"
+#include "db/SchemaMigrations.h"
 #include "db/Transaction.h"
 
 #include <functional>
@@ -18,7 +19,9 @@ struct Migration {
 // Upgrades of databases made by earlier versions, oldest first. Version 1 is the first layout.
 const std::vector<Migration> &migrations(DatabaseKind kind)
 {
-    static const std::vector<Migration> year = {};
+    static const std::vector<Migration> year = {
+        {2, migration::voucherNumbersAsNumbers},
+    };
     static const std::vector<Migration> settings = {};
     return kind == DatabaseKind::FiscalYear ? year : settings;
 }

@@ -70,8 +70,9 @@ TableDef ledgerTable()
     TableDef table{t,
                    {
                        key(),
-                       // Voucher numbers are compared as text here ("ID_Sanad >= '12'").
-                       text(QStringLiteral("ID_Sanad")),
+                       // The voucher number (tbl_Sanad.Sanad_ID), a number so that ranges compare
+                       // as numbers. Stored as text up to schema version 1.
+                       integer(QStringLiteral("ID_Sanad")),
                        // The voucher number, or on a waybill's charge and driver rows its waybill number:
                        // how the rows of one voucher are found again.
                        text(QStringLiteral("ID_Sanad_Barname")),

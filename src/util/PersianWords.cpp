@@ -26,7 +26,7 @@ constexpr char16_t Joiner[] = u"و ";
 constexpr char16_t Zero[] = u"صفر ";
 constexpr char16_t OutOfRange[] = u"عدد وارد شده خارج از محدوده مي باشد ";
 
-constexpr double Largest = 999'999'999'999.0;
+constexpr double Largest = double(LargestAmount);
 
 void appendPart(QString &text, const char16_t *part)
 {

@@ -5,6 +5,9 @@
 
 namespace modHorof {
 
+// The largest amount that can be written in words: 999,999,999,999.
+inline constexpr qint64 LargestAmount = 999'999'999'999;
+
 // 0 -> "صفر "; 1 .. 999,999,999,999 -> the words (a fraction is dropped); larger -> outOfRangeText();
 // negative, NaN or a fraction below 1 -> empty.
 QString amountInWords(double x);

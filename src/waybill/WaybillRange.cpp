@@ -1,6 +1,6 @@
 #include "waybill/WaybillRange.h"
 
-#include "db/Query.h"
+#include "db/TypedRows.h"
 #include "util/JalaliDate.h"
 #include "util/TextFold.h"
 
@@ -18,6 +18,30 @@ bool isDate(const QString &d, DateCheck check)
     if (check == DateCheck::Exact)
         return modDate::isValidDateText(d);
     return d.size() == 10 && modDate::isValidDateText(d.left(8) + QStringLiteral("01"));
+}
+
+// Waybill numbers are digits of any length, kept as typed (leading zeros too). They compare as
+// numbers: leading zeros dropped, a longer number is the larger one, and numbers of one length
+// compare digit by digit. Written so, the comparison needs no cast that could overflow or fail on
+// either engine.
+const QString kNumberOrder = QStringLiteral("(length(ltrim(ID_Barname, '0')), ltrim(ID_Barname, '0'))");
+
+bool allDigits(const QString &s)
+{
+    for (const QChar c : s)
+        if (c < u'0' || c > u'9')
+            return false;
+    return !s.isEmpty();
+}
+
+// The values that stand for a typed number in a comparison with kNumberOrder.
+QVariantList numberOrderValues(const QString &digits)
+{
+    QString n = digits;
+    while (n.startsWith(u'0'))
+        n.remove(0, 1);
+    // Never a null text, which would be bound as NULL: "0" stands as the empty text.
+    return {qint64(n.size()), n.isEmpty() ? QStringLiteral("") : n};
 }
 
 const std::vector<db::ColumnDef> &waybillColumns()
@@ -61,10 +85,10 @@ Result<RangeConditions> rangeConditions(WaybillRange range, const WaybillRangeBo
     case WaybillRange::Numbers: {
         const QString from = digitsOf(boxes.fromNumber);
         const QString to = digitsOf(boxes.toNumber);
-        if (from.isEmpty() || to.isEmpty())
+        if (!allDigits(from) || !allDigits(to))
             return Status::failure(QStringLiteral("شماره بارنامه هاي ابتدا و انتهاي محدوده را وارد کنيد."));
-        c.where << QStringLiteral("ID_Barname >= ?") << QStringLiteral("ID_Barname <= ?");
-        c.values << from << to;
+        c.where << kNumberOrder + QStringLiteral(" >= (?, ?)") << kNumberOrder + QStringLiteral(" <= (?, ?)");
+        c.values << numberOrderValues(from) << numberOrderValues(to);
         c.title = QStringLiteral("از شماره ") + from + QStringLiteral(" تا شماره ") + to;
         break;
     }
@@ -83,21 +107,12 @@ QString waybillSelectSql(const QStringList &where)
 
 Result<QVariantList> readWaybills(db::Database &db, const WaybillSelection &selection)
 {
-    db::Query q(db, selection.sql);
-    for (const QVariant &v : selection.values)
-        q.bind(v);
+    db::TypedQuery q(db, QStringLiteral("tbl_Barname_Group"), selection.sql, selection.values);
     if (!q.exec())
         return q.status();
-    const auto &columns = waybillColumns();
     QVariantList out;
-    while (q.next()) {
-        QVariantMap row;
-        for (int i = 0; i < int(columns.size()); ++i) {
-            const db::ColumnDef &c = columns[std::size_t(i)];
-            row.insert(c.name, c.type == db::ColType::Money ? QVariant::fromValue(q.money(c.name)) : q.value(i));
-        }
-        out.append(row);
-    }
+    while (q.next())
+        out.append(q.row().values());
     return out;
 }
 

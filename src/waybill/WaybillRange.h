@@ -45,8 +45,9 @@ struct RangeConditions {
 };
 
 // The range's conditions on tbl_Barname_Group; bad input (an empty number, a date that is no
-// date) gives a Persian message instead. Digits may be typed in Persian. Dates compare as text
-// (they are zero-padded), and so do waybill numbers.
+// date, a number that is not digits) gives a Persian message instead. Digits may be typed in
+// Persian. Dates compare as text (they are zero-padded); waybill numbers compare as numbers, so
+// "9" to "10" takes both and "0102" equals "102".
 Result<RangeConditions> rangeConditions(WaybillRange range, const WaybillRangeBoxes &boxes, DateCheck dates);
 
 // A statement with its bound values, and the report's title line.

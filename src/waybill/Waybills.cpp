@@ -4,6 +4,7 @@
 #include "core/ActivityLog.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "db/TypedRows.h"
 #include "util/JalaliDate.h"
 #include "util/TextFold.h"
 
@@ -59,14 +60,6 @@ QStringList columnsOf(const QString &table)
     return out;
 }
 
-QString selectList(const QStringList &columns)
-{
-    QStringList quoted;
-    for (const QString &c : columns)
-        quoted << db::Dialect::ident(c);
-    return quoted.join(QStringLiteral(", "));
-}
-
 GoodsLine lineFrom(db::Query &q)
 {
     GoodsLine l;
@@ -81,25 +74,17 @@ GoodsLine lineFrom(db::Query &q)
     return l;
 }
 
-// These columns of the row with this ID (money columns as Money), or nullopt when the row is
-// not there.
+// These columns of the row with this ID (read through the schema, so money columns come as
+// Money), or nullopt when the row is not there.
 Result<std::optional<QVariantMap>> rowById(db::Database &db, const QString &table, qint64 id, const QStringList &columns)
 {
     // Table and column names come from the fixed lists of this file.
-    db::Query q(db, QStringLiteral("SELECT %1 FROM %2 WHERE ID = ?").arg(selectList(columns), table));
-    q.bind(id);
-    if (!q.exec())
-        return q.status();
-    if (!q.next())
+    auto row = db::readFirst(db, {table, columns, QStringLiteral("ID = ?"), {id}});
+    if (!row)
+        return row.status();
+    if (!row.value())
         return std::optional<QVariantMap>();
-    const db::TableDef *def = db::findTable(table);
-    QVariantMap row;
-    for (int i = 0; i < columns.size(); ++i) {
-        const db::ColumnDef *column = def ? def->column(columns[i]) : nullptr;
-        const bool money = column && column->type == db::ColType::Money;
-        row.insert(columns[i], money ? QVariant::fromValue(q.money(columns[i])) : q.value(i));
-    }
-    return std::optional<QVariantMap>(row);
+    return std::optional<QVariantMap>(row.value()->values());
 }
 
 } // namespace

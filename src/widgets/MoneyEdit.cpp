@@ -1,6 +1,7 @@
 #include "widgets/MoneyEdit.h"
 
 #include "util/TextFold.h"
+#include "widgets/QtPrompter.h"
 
 #include <QRegularExpressionValidator>
 #include <QTimer>
@@ -21,6 +22,12 @@ QString digitsOf(const QString &text)
     return digits;
 }
 
+// Digits without leading zeros: more than twelve of them are beyond the largest amount.
+bool inRange(const QString &digits)
+{
+    return digits.size() <= QString::number(MoneyEdit::Largest).size();
+}
+
 QString grouped(const QString &digits)
 {
     QString out;
@@ -34,6 +41,13 @@ QString grouped(const QString &digits)
 
 } // namespace
 
+MoneyEdit::MoneyEdit(core::Prompter &prompter, QWidget *parent) : MoneyEdit(parent)
+{
+    m_prompter = &prompter;
+}
+
+MoneyEdit::~MoneyEdit() = default;
+
 MoneyEdit::MoneyEdit(QWidget *parent) : QLineEdit(parent)
 {
     // Digits read left to right whatever the window's direction.
@@ -41,8 +55,30 @@ MoneyEdit::MoneyEdit(QWidget *parent) : QLineEdit(parent)
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[0-9\u06F0-\u06F9\u0660-\u0669,\u066C]*")), this));
+    // Whatever set the text last (typing, setValue, setText), an amount within the range is the
+    // one a refused edit goes back to.
+    connect(this, &QLineEdit::textChanged, this, [this](const QString &text) {
+        const QString digits = digitsOf(text);
+        if (inRange(digits))
+            m_acceptedDigits = digits;
+    });
     setText(QStringLiteral("0"));
     connect(this, &QLineEdit::textEdited, this, &MoneyEdit::reformat);
+}
+
+core::Prompter &MoneyEdit::prompter()
+{
+    if (m_prompter)
+        return *m_prompter;
+    if (!m_ownPrompter)
+        m_ownPrompter = std::make_unique<QtPrompter>(this);
+    return *m_ownPrompter;
+}
+
+void MoneyEdit::refuse()
+{
+    setText(grouped(m_acceptedDigits));
+    prompter().error(modHorof::outOfRangeText());
 }
 
 Money MoneyEdit::value() const
@@ -63,7 +99,11 @@ void MoneyEdit::reformat(const QString &typed)
     int digitsAfterCaret = 0;
     for (int i = cursorPosition(); i < typed.size(); ++i)
         digitsAfterCaret += typed.at(i).isDigit() ? 1 : 0;
-    QString digits = digitsOf(typed).left(MaxDigits);
+    const QString digits = digitsOf(typed);
+    if (!inRange(digits)) {
+        refuse();
+        return;
+    }
     const QString shown = grouped(digits);
     setText(shown);
     int pos = shown.size();

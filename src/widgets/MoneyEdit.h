@@ -1,22 +1,32 @@
 #pragma once
 // An amount box: whole rials shown with thousands separators while typing. Takes ASCII, Persian
 // and Arabic-Indic digits; the value is a Money. A box left empty shows 0.
+//
+// An amount beyond what the amount in words can say (more than 999,999,999,999 rials) is refused:
+// the box keeps the amount it had and shows "عدد وارد شده خارج از محدوده مي باشد ".
+#include "core/Prompter.h"
 #include "util/Money.h"
+#include "util/PersianWords.h"
 
 #include <QLineEdit>
+#include <memory>
 
 namespace tavo::widgets {
 
 class MoneyEdit : public QLineEdit {
     Q_OBJECT
 public:
+    // The refusal is shown through the screen's prompter.
+    explicit MoneyEdit(core::Prompter &prompter, QWidget *parent = nullptr);
+    // The refusal is shown in a message box of the box's own.
     explicit MoneyEdit(QWidget *parent = nullptr);
+    ~MoneyEdit() override;
 
     Money value() const;
     void setValue(Money amount);
 
-    // At most this many digits (whole rials that Money holds with room to add).
-    static constexpr int MaxDigits = 14;
+    // The largest amount the box takes, in rials.
+    static constexpr qint64 Largest = modHorof::LargestAmount;
 
 Q_SIGNALS:
     void valueChanged(Money amount);
@@ -27,6 +37,12 @@ protected:
 
 private:
     void reformat(const QString &typed);
+    void refuse();
+    core::Prompter &prompter();
+
+    core::Prompter *m_prompter = nullptr;
+    std::unique_ptr<core::Prompter> m_ownPrompter;
+    QString m_acceptedDigits;   // the digits of the last amount the box held within the range
 };
 
 } // namespace tavo::widgets

@@ -1,6 +1,6 @@
 // The posting module on both engines: the payment-kind text, a hand voucher posted, rewritten and
-// deleted, balances under the four filters from one query, the rename of name copies, and the
-// ledger check finding what is wrong.
+// deleted, balances under the four filters from one query, and the ledger check finding what is
+// wrong.
 #include "accounting/LedgerCheck.h"
 #include "accounting/Posting.h"
 #include "db/Query.h"
@@ -133,7 +133,7 @@ TEST_P(PostingTest, DeletingAVoucherLeavesTheRowsOfAWaybillNumberedLikeIt)
     ASSERT_TRUE(no);
     // A waybill charge row whose link (the waybill number) equals this voucher's number.
     ASSERT_TRUE(db::insertRow(db(), QStringLiteral("tbl_Moein"),
-                              {{QStringLiteral("ID_Sanad"), QStringLiteral("999")},
+                              {{QStringLiteral("ID_Sanad"), 999},
                                {QStringLiteral("ID_Sanad_Barname"), QString::number(no.value())},
                                {QStringLiteral("Barname_ID"), 77},
                                {QStringLiteral("Bed"), rials(5).raw()}}));
@@ -175,7 +175,7 @@ TEST_P(PostingTest, BalancesUnderTheFourFiltersFromOneQuery)
         {"none", BalanceFilter::none(), 1'050, 300},
         {"day", BalanceFilter::day(QStringLiteral("1405/03/05")), 0, 300},
         {"dates", BalanceFilter::dates(QStringLiteral("1405/03/01"), QStringLiteral("1405/03/31")), 1'000, 300},
-        {"vouchers", BalanceFilter::vouchers(QStringLiteral("2"), QStringLiteral("3")), 50, 300},
+        {"vouchers", BalanceFilter::vouchers(2, 3), 50, 300},
     };
     for (const Case &c : cases) {
         auto one = accounting::balanceOf(db(), PartyKind::Customer, 5, c.filter);
@@ -201,47 +201,18 @@ TEST_P(PostingTest, BalancesUnderTheFourFiltersFromOneQuery)
     expectBooksConsistent();
 }
 
-TEST_P(PostingTest, RenamesReachTheCopiesOfTheRightPartyOnly)
-{
-    Posting posting(db(), 1);
-    ASSERT_TRUE(posting.post(handVoucher(PartyKind::Customer, 5, QStringLiteral("رضا"), rials(10), true)));
-    ASSERT_TRUE(posting.post(handVoucher(PartyKind::Driver, 5, QStringLiteral("رضا"), rials(10), true)));
-
-    ASSERT_TRUE(accounting::renamePartyCopies(db(), PartyKind::Customer, 5, QStringLiteral(" رضا "), QStringLiteral("رضا")));
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbl_Sanad WHERE N_THesab = ?"), {QStringLiteral("رضا")}), 2)
-        << "the same name after trimming touches nothing";
-
-    ASSERT_TRUE(accounting::renamePartyCopies(db(), PartyKind::Customer, 5, QStringLiteral("رضا"), QStringLiteral("رضا احمدي")));
-    EXPECT_EQ(text(QStringLiteral("SELECT Rozname_Des FROM tbl_Moein WHERE No_THesab = 'Customer'")), QStringLiteral("طرف حساب : رضا احمدي"));
-    EXPECT_EQ(text(QStringLiteral("SELECT Rozname_Des FROM tbl_Moein WHERE No_THesab = 'Driver'")), QStringLiteral("نام راننده : رضا"));
-    EXPECT_EQ(text(QStringLiteral("SELECT N_THesab FROM tbl_Sanad WHERE No_THesab = 'Driver'")), QStringLiteral("رضا"));
-
-    ASSERT_TRUE(db::insertRow(db(), QStringLiteral("tbl_Moein"),
-                              {{QStringLiteral("ID_Sanad"), QStringLiteral("1")},
-                               {QStringLiteral("ID_Mabda"), 3},
-                               {QStringLiteral("Mabda"), QStringLiteral("قم")},
-                               {QStringLiteral("Sharh_Moein"), QStringLiteral("نام کالا : برنج --- وزن : 1 تن")},
-                               {QStringLiteral("Moein_Total"), QStringLiteral("x")}}));
-    ASSERT_TRUE(accounting::renamePlaceCopies(db(), accounting::PlaceKind::Origin, 3, QStringLiteral(" کاشان ")));
-    EXPECT_EQ(text(QStringLiteral("SELECT Mabda FROM tbl_Moein WHERE ID_Mabda = 3")), QStringLiteral("کاشان"));
-    ASSERT_TRUE(accounting::renameGoodsCopies(db(), QStringLiteral("برنج"), QStringLiteral("برنج هندي")));
-    EXPECT_EQ(text(QStringLiteral("SELECT Sharh_Moein FROM tbl_Moein WHERE ID_Mabda = 3")),
-              QStringLiteral("نام کالا : برنج هندي --- وزن : 1 تن"));
-    EXPECT_EQ(text(QStringLiteral("SELECT Moein_Total FROM tbl_Moein WHERE ID_Mabda = 3")), QStringLiteral("x"));
-}
-
 TEST_P(PostingTest, TheLedgerCheckFindsOrphansEmptyVouchersAndMismatches)
 {
     Posting posting(db(), 1);
     auto no = posting.post(handVoucher(PartyKind::Customer, 5, QStringLiteral("رضا"), rials(100), true));
     ASSERT_TRUE(no);
-    ASSERT_TRUE(db::insertRow(db(), QStringLiteral("tbl_Moein"), {{QStringLiteral("ID_Sanad"), QStringLiteral("9999")}}));
+    ASSERT_TRUE(db::insertRow(db(), QStringLiteral("tbl_Moein"), {{QStringLiteral("ID_Sanad"), 9999}}));
     ASSERT_TRUE(db::insertRow(db(), QStringLiteral("tbl_Sanad"), {{QStringLiteral("N_THesab"), QStringLiteral("x")}}));
     ASSERT_TRUE(db::updateRow(db(), QStringLiteral("tbl_Sanad"), no.value(), {{QStringLiteral("Mablag_Daryaft"), rials(99).raw()}}));
     auto problems = accounting::ledgerProblems(db());
     ASSERT_TRUE(problems);
     const QString all = problems->join(u'\n');
-    EXPECT_TRUE(all.contains(QStringLiteral("'9999'"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("names voucher 9999,"))) << all.toStdString();
     EXPECT_TRUE(all.contains(QStringLiteral("has no ledger rows"))) << all.toStdString();
     EXPECT_TRUE(all.contains(QStringLiteral("differ from received"))) << all.toStdString();
 }

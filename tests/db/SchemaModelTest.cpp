@@ -201,7 +201,7 @@ TEST(SchemaModel, ColumnsOtherCodeDependsOn)
         {"tbl_Sanad", "Mablag_Daryaft", ColType::Money},
         {"tbl_Sanad", "Nesiye", ColType::Money},
         {"tbl_Sanad", "Mablag_Hazine", ColType::Money},
-        {"tbl_Moein", "ID_Sanad", ColType::Text},
+        {"tbl_Moein", "ID_Sanad", ColType::Int},
         {"tbl_Moein", "ID_Sanad_Barname", ColType::Text},
         {"tbl_Moein", "Bed", ColType::Money},
         {"tbl_Moein", "Bes", ColType::Money},

@@ -22,6 +22,7 @@ TEST(WaybillRangeTest, EachOptionGivesItsConditionsOrAPersianMessage)
         bool ok;
     };
     const QString badDate = QStringLiteral("تاريخ وارد شده صحيح نمي باشد.");
+    const QString numberOrder = QStringLiteral("(length(ltrim(ID_Barname, '0')), ltrim(ID_Barname, '0'))");
     const Case cases[] = {
         {WaybillRange::All, {QStringLiteral("12")}, DateCheck::Exact, {}, {}, QStringLiteral("کليه بارنامه ها"), true},
         {WaybillRange::Number, {QStringLiteral(" ۱۰۲ ")}, DateCheck::Exact, {QStringLiteral("ID_Barname = ?")},
@@ -41,11 +42,18 @@ TEST(WaybillRangeTest, EachOptionGivesItsConditionsOrAPersianMessage)
          {}, badDate, false},
         {WaybillRange::Dates, {{}, QStringLiteral("1405/13/01"), QStringLiteral("1405/13/30")}, DateCheck::MonthEndAsText,
          {}, {}, badDate, false},
-        {WaybillRange::Numbers, {{}, {}, {}, QStringLiteral("100"), QStringLiteral("۱۲۰")}, DateCheck::Exact,
-         {QStringLiteral("ID_Barname >= ?"), QStringLiteral("ID_Barname <= ?")},
-         {QStringLiteral("100"), QStringLiteral("120")}, QStringLiteral("از شماره 100 تا شماره 120"), true},
+        // A number range compares numbers: by the count of digits without leading zeros, then digit by digit.
+        {WaybillRange::Numbers, {{}, {}, {}, QStringLiteral("0100"), QStringLiteral("۱۲۰")}, DateCheck::Exact,
+         {numberOrder + QStringLiteral(" >= (?, ?)"), numberOrder + QStringLiteral(" <= (?, ?)")},
+         {qint64(3), QStringLiteral("100"), qint64(3), QStringLiteral("120")},
+         QStringLiteral("از شماره 0100 تا شماره 120"), true},
+        {WaybillRange::Numbers, {{}, {}, {}, QStringLiteral("0"), QStringLiteral("9")}, DateCheck::Exact,
+         {numberOrder + QStringLiteral(" >= (?, ?)"), numberOrder + QStringLiteral(" <= (?, ?)")},
+         {qint64(0), QString(), qint64(1), QStringLiteral("9")}, QStringLiteral("از شماره 0 تا شماره 9"), true},
         {WaybillRange::Numbers, {{}, {}, {}, QStringLiteral("100"), {}}, DateCheck::Exact, {}, {},
          QStringLiteral("شماره بارنامه هاي ابتدا و انتهاي محدوده را وارد کنيد."), false},
+        {WaybillRange::Numbers, {{}, {}, {}, QStringLiteral("100"), QStringLiteral("12' OR '1'='1")}, DateCheck::Exact,
+         {}, {}, QStringLiteral("شماره بارنامه هاي ابتدا و انتهاي محدوده را وارد کنيد."), false},
     };
     for (const Case &c : cases) {
         const auto got = waybill::rangeConditions(c.range, c.boxes, c.dates);

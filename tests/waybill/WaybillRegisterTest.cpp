@@ -87,7 +87,7 @@ TEST_P(WaybillRegisterTest, ReprintTakesAVoucherNumberFirstThenAWaybillNumberPre
     EXPECT_FALSE(reg.findForReprint(QString())) << "an empty box finds nothing";
 }
 
-TEST_P(WaybillRegisterTest, TheFourOptionsSelectByNumberDatesAndTextRanges)
+TEST_P(WaybillRegisterTest, TheFourOptionsSelectByNumberDatesAndNumberRanges)
 {
     const qint64 a = confirmedWaybill(QStringLiteral("9"));
     const qint64 b = confirmedWaybill(QStringLiteral("10"));
@@ -110,13 +110,25 @@ TEST_P(WaybillRegisterTest, TheFourOptionsSelectByNumberDatesAndTextRanges)
     f.toDate = QStringLiteral("1405/02/31");
     EXPECT_EQ(numbers(f), (QStringList{QStringLiteral("10"), QStringLiteral("11")}));
 
+    // Numbers compare as numbers (as text, 9 would sort after 10 and 10 between 1 and 2).
     f.option = RegisterOption::Numbers;
-    f.fromNumber = QStringLiteral("9");
-    f.toNumber = QStringLiteral("10");
-    EXPECT_EQ(numbers(f), QStringList()) << "as text, 9 sorts after 10";
-    f.fromNumber = QStringLiteral("10");
-    f.toNumber = QStringLiteral("11");
-    EXPECT_EQ(numbers(f), (QStringList{QStringLiteral("10"), QStringLiteral("11")}));
+    const struct {
+        const char *from, *to;
+        QStringList numbers;
+    } ranges[] = {
+        {"9", "10", {QStringLiteral("9"), QStringLiteral("10")}},
+        {"5", "20", {QStringLiteral("9"), QStringLiteral("10"), QStringLiteral("11")}},
+        {"1", "2", {}},
+        {"10", "11", {QStringLiteral("10"), QStringLiteral("11")}},
+        {"0010", "۱۰", {QStringLiteral("10")}},
+        {"11", "99999999999999999999999", {QStringLiteral("11")}},
+        {"0", "8", {}},
+    };
+    for (const auto &r : ranges) {
+        f.fromNumber = QString::fromUtf8(r.from);
+        f.toNumber = QString::fromUtf8(r.to);
+        EXPECT_EQ(numbers(f), r.numbers) << r.from << " to " << r.to;
+    }
 
     f.option = RegisterOption::Dates;
     f.fromDate = QStringLiteral("1405/13/01");
@@ -149,7 +161,7 @@ TEST_P(WaybillRegisterTest, TheCopiesCarryTheTotalInWordsTheVoucherAndTheCustome
     // A customer who paid more than owed is a creditor.
     const qint64 other = confirmedWaybill(QStringLiteral("556"));
     ASSERT_TRUE(db::insertRow(db(), QStringLiteral("tbl_Moein"),
-                              {{QStringLiteral("ID_Sanad"), QString::number(voucher.value())},
+                              {{QStringLiteral("ID_Sanad"), voucher.value()},
                                {QStringLiteral("No_THesab"), QStringLiteral("Customer")},
                                {QStringLiteral("ID_THesab"), customer},
                                {QStringLiteral("Bes"), rials(1'500'000).raw()}}));
@@ -166,12 +178,12 @@ TEST_P(WaybillRegisterTest, TheRegisterReportNamesItsSelection)
     RegisterFilter f;
     f.option = RegisterOption::Numbers;
     f.fromNumber = QStringLiteral("1");
-    f.toNumber = QStringLiteral("2");
+    f.toNumber = QStringLiteral("12");
     auto r = waybill::registerRequest(db(), f);
     ASSERT_TRUE(r);
     EXPECT_EQ(r->name, QStringLiteral("Daftar-Barame"));
     EXPECT_EQ(r->rows.size(), 1);
-    EXPECT_TRUE(r->fields.value(QStringLiteral("Name-Gozaresh")).toString().contains(QStringLiteral("از شماره 1 تا شماره 2")));
+    EXPECT_TRUE(r->fields.value(QStringLiteral("Name-Gozaresh")).toString().contains(QStringLiteral("از شماره 1 تا شماره 12")));
     for (const char *field : {"Frestande_Girande", "Mabda_Magsad", "Driver_Name"})
         EXPECT_FALSE(r->fields.value(QString::fromLatin1(field)).toString().isEmpty()) << field;
     EXPECT_EQ(r->rows[0].toMap().value(QStringLiteral("Frestande_Girande")).toString(), QStringLiteral("شرکت آلفا\nفروشگاه بتا"));

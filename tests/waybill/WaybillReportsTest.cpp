@@ -86,6 +86,7 @@ TEST(WaybillReportInput, IncompleteRangesAreRefusedWithAMessage)
         {WaybillRange::Dates, {{}, "1403/01/01", "1403/1/5", {}, {}}},
         {WaybillRange::Dates, {{}, "1403/01/01'", "1403/02/01", {}, {}}},
         {WaybillRange::Numbers, {{}, {}, {}, "100", ""}},
+        {WaybillRange::Numbers, {{}, {}, {}, "1003", "1003' OR '1'='1"}},
     };
     for (const Case &c : cases) {
         auto s = WaybillReports::select(filter(PartyPair::SenderReceiver, std::nullopt, std::nullopt, c.range, c.boxes));
@@ -156,7 +157,7 @@ TEST_P(WaybillReportRows, EachChoiceSelectsItsWaybills)
         {PartyPair::SenderReceiver, s1, none, WaybillRange::Numbers, {{}, {}, {}, "1002", "1004"}, {"1002", "1003"}},
         {PartyPair::OriginDestination, s2, r1, WaybillRange::All, {{}, {}, {}, {}, {}}, {"1004"}},
         {PartyPair::OriginDestination, none, r2, WaybillRange::Dates, {{}, "1403/01/01", "1403/12/29", {}, {}}, {"1003"}},
-        {PartyPair::OriginDestination, s1, none, WaybillRange::Numbers, {{}, {}, {}, "1003", "1003' OR '1'='1"}, {"1003"}},
+        {PartyPair::OriginDestination, s1, none, WaybillRange::Numbers, {{}, {}, {}, "999", "01003"}, {"1001", "1002", "1003"}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(numbers(filter(c.pair, c.first, c.second, c.range, c.boxes)), c.expected)

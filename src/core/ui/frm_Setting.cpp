@@ -250,7 +250,7 @@ QWidget *frm_Setting::buildRatesGroup()
     auto *group = new QGroupBox(QStringLiteral("نرخ هاي بارنامه"), this);
     m_garage = percentBox(group, QStringLiteral("D_Karag"));
     m_terminal = percentBox(group, QStringLiteral("D_Payane"));
-    m_asset = new widgets::MoneyEdit(group);
+    m_asset = new widgets::MoneyEdit(m_prompter, group);
     m_asset->setObjectName(QStringLiteral("M_Darai"));
     m_asset->setFixedWidth(150);
     auto *grid = new QGridLayout(group);
@@ -280,7 +280,7 @@ QWidget *frm_Setting::buildPremiumGroup()
     m_premiumList->setObjectName(QStringLiteral("CboBime"));
     m_premiumList->addItems(core::OfficeSettings::premiumCaptions());
     m_premiumList->setMaxVisibleItems(core::OfficeSettings::PremiumCount);
-    m_premium = new widgets::MoneyEdit(group);
+    m_premium = new widgets::MoneyEdit(m_prompter, group);
     m_premium->setObjectName(QStringLiteral("M_Bime"));
     m_premium->setFixedWidth(150);
     auto *grid = new QGridLayout;

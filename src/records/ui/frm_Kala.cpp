@@ -171,7 +171,7 @@ void frm_Kala::buildUi()
 QLineEdit *frm_Kala::detailBox(const QString &name, records::GoodsDetail detail, QWidget *parent)
 {
     const bool price = detail == records::GoodsDetail::PurchasePrice || detail == records::GoodsDetail::SalePrice;
-    QLineEdit *box = price ? new widgets::MoneyEdit(parent) : new QLineEdit(parent);
+    QLineEdit *box = price ? new widgets::MoneyEdit(m_prompter, parent) : new QLineEdit(parent);
     box->setObjectName(name);
     if (!price)
         widgets::refuseApostrophe(box);

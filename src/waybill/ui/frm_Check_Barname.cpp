@@ -93,7 +93,7 @@ void frm_Check_Barname::buildUi()
         auto *grid = new QGridLayout(group);
         grid->setVerticalSpacing(7);
         for (const BoxLayout &item : layouts) {
-            auto *box = new widgets::MoneyEdit(group);
+            auto *box = new widgets::MoneyEdit(m_prompter, group);
             box->setObjectName(QStringLiteral("T%1").arg(item.n));
             box->setMinimumWidth(150);
             if (computed) {

@@ -1,0 +1,24 @@
+#pragma once
+// The numbered upgrades of fiscal-year databases made by earlier versions, and the one building
+// block they share. Each upgrade runs inside the transaction that Schema::openCheck opens for it.
+#include "db/Database.h"
+#include "db/SchemaModel.h"
+
+namespace tavo::db {
+
+// Gives a column of an existing table another type, keeping every row, the table's indexes and
+// (on SQLite) its key counter. SQLite cannot change a column's type in place, so the table is
+// rebuilt from its stored shape; PostgreSQL converts the column with ALTER COLUMN ... TYPE.
+// A text column that becomes a whole number takes its trimmed text, an empty text as NULL; the
+// caller makes sure every value is a number first.
+Status changeColumnType(Database &db, const QString &table, const QString &column, ColType type);
+
+namespace migration {
+
+// Version 2: ledger rows carry their voucher number (tbl_Moein.ID_Sanad) as a whole number, so
+// ranges of voucher numbers compare as numbers ("5" to "20").
+Status voucherNumbersAsNumbers(Database &db);
+
+} // namespace migration
+
+} // namespace tavo::db
