@@ -49,9 +49,12 @@ Result<BalanceFilter> ledgerFilter(PeriodOption option, const PeriodBoxes &boxes
     }
     const QString from = digitsOf(boxes.fromNumber);
     const QString to = digitsOf(boxes.toNumber);
-    if (from.isEmpty() || to.isEmpty())
+    bool fromOk = false, toOk = false;
+    const qint64 first = from.toLongLong(&fromOk);
+    const qint64 last = to.toLongLong(&toOk);
+    if (!fromOk || !toOk)
         return Status::failure(QStringLiteral("شماره سندهاي ابتدا و انتهاي محدوده را وارد کنيد."));
-    return BalanceFilter::vouchers(from, to);
+    return BalanceFilter::vouchers(first, last);
 }
 
 QString ledgerPeriodTitle(const BalanceFilter &f)
@@ -66,7 +69,8 @@ QString ledgerPeriodTitle(const BalanceFilter &f)
     case BalanceFilter::Kind::Vouchers:
         break;
     }
-    return QStringLiteral("از سند شماره ") + f.from + QStringLiteral(" تا سند شماره ") + f.to;
+    return QStringLiteral("از سند شماره ") + QString::number(f.fromVoucher) + QStringLiteral(" تا سند شماره ")
+           + QString::number(f.toVoucher);
 }
 
 QString balanceInWords(const Balance &balance, const QString &currencyWord)
