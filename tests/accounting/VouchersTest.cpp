@@ -1,14 +1,17 @@
 // Vouchers written by hand on both engines: the receipt and payment rows and texts for each option
 // and payment kind, the expense voucher's two rows, the refusals, correction in place and deletion
 // with their log texts, finding a voucher's editor by its number, a voucher deleted by another seat
-// meanwhile, and every save interrupted halfway leaving the books as they were.
+// meanwhile, every save interrupted halfway leaving the books as they were, and the printed voucher.
 #include "accounting/LedgerCheck.h"
 #include "accounting/Vouchers.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "fixtures/TestDatabase.h"
+#include "report/PdfText.h"
+#include "report/ReportEngine.h"
 #include "util/PersianWords.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace tavo;
@@ -411,4 +414,30 @@ TEST_P(VouchersTest, EverySaveInterruptedAtAnyStepLeavesTheBooksAsTheyWere)
             expectBooksConsistent();
         }
     }
+}
+
+TEST(VoucherPrint, OneVoucherPrintsItsRowTheAmountInWordsAndTheSignatureBoxes)
+{
+    auto temp = test::TempDatabase::create(db::Engine::SQLite);
+    ASSERT_TRUE(temp);
+    ASSERT_TRUE(db::insertRow(temp->db(), QStringLiteral("tbl_Driver"),
+                              {{QStringLiteral("ID"), 2}, {QStringLiteral("Full_Name"), QStringLiteral("حسن رسولي")}}));
+    const HandVoucher v{HandOption::DriverReceipt, 2, rials(1'250'000), {rials(1'000'000), rials(200'000), {}, rials(50'000)},
+                        QStringLiteral("بابت قسط دوم"), QStringLiteral("1405/02/01")};
+    auto no = Vouchers(temp->db(), 1).post(v);
+    ASSERT_TRUE(no);
+    auto request = accounting::voucherPrintRequest(temp->db(), no.value(), QStringLiteral("ريال"));
+    ASSERT_TRUE(request) << request.status().detail().toStdString();
+    EXPECT_EQ(request->name, QStringLiteral("Sanad"));
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("sanad.pdf"));
+    ASSERT_TRUE(report::ReportEngine().exportPdf(request.value(), pdf));
+    const QString text = test::pdfText(pdf);
+    for (const QString &expected :
+         {QStringLiteral("سند دريافت شماره ") + QString::number(no.value()), QStringLiteral("حسن رسولي"),
+          QStringLiteral("1405/02/01"), QStringLiteral("1,250,000"), QStringLiteral("1,000,000"), QStringLiteral("200,000"),
+          QStringLiteral("50,000"), QStringLiteral("بابت قسط دوم"), QStringLiteral("يك ميليون و دويست و پنجاه هزار ريال"),
+          QStringLiteral("نقد + چک + تخفيف"), QStringLiteral("امضاء تحويل گيرنده")})
+        EXPECT_TRUE(text.contains(test::folded(expected))) << expected.toStdString();
 }

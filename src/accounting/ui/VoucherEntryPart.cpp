@@ -68,7 +68,7 @@ VoucherEntryPart::VoucherEntryPart(core::Session &session, core::Prompter &promp
     partGrid.add(QStringLiteral(": تخفيف"), m_boxes[3]);
     parts->setLayout(partGrid.layout());
 
-    auto *sums = new QGroupBox(QStringLiteral("جمع"), this);
+    auto *sums = new QGroupBox(QStringLiteral("خلاصه"), this);
     m_sum = figure(QStringLiteral("J_Adad"), sums);
     m_remaining = figure(QStringLiteral("LBagimande"), sums);
     widgets::CaptionGrid sumGrid(sums, 8, 6);

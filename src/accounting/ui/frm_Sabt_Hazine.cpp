@@ -16,13 +16,13 @@ ExpenseVoucherForm::ExpenseVoucherForm(const QString &formName, core::Session &s
 {
     auto *list = new QComboBox(this);
     list->setObjectName(QStringLiteral("Cbo_Hazine"));
-    list->setMinimumWidth(320);
+    list->setMinimumWidth(220);
     m_expense = new widgets::MoneyEdit(this);
     m_expense->setObjectName(QStringLiteral("T_Hazine"));
     m_expense->setMinimumWidth(170);
-    widgets::CaptionGrid rows(this, 8, 6);
+    widgets::CaptionGrid rows(this, 8, 6, 2);
     rows.add(QStringLiteral(": مرکز هزينه"), list);
-    rows.add(QStringLiteral(": مبلغ هزينه"), m_expense, Qt::AlignRight);
+    rows.add(QStringLiteral(": مبلغ هزينه"), m_expense);
     m_part->setAmountCaption(QStringLiteral(": مبلغ پرداختي"));
     assemble(rows.layout(), list, {list, m_expense});
 
