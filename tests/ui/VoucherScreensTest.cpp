@@ -9,6 +9,7 @@
 #include "accounting/ui/frm_Mali.h"
 #include "accounting/ui/frm_S_Select.h"
 #include "accounting/ui/frm_Sabt_Hazine.h"
+#include "core/CommandTable.h"
 #include "core/OfficeSettings.h"
 #include "db/Query.h"
 #include "fixtures/TestSession.h"
@@ -394,4 +395,16 @@ TEST_F(VoucherScreens, TheSelectionOpensTheEditorThatTheVoucherBelongsTo)
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_EQ(t->prompter().lastText(), QStringLiteral(".سندي با اين شماره يافت نشد"));
     EXPECT_NE(select.result(), QDialog::Accepted);
+}
+
+TEST(VoucherScreenCommands, TheMainWindowsVoucherCommandsAndTheEditorsTheyRouteToAreRegistered)
+{
+    QStringList targets;
+    for (const core::Command &c : core::commandTable())
+        if (c.item == QLatin1String("itmD_P") || c.item == QLatin1String("itmHazine") || c.item == QLatin1String("itmE_Asnad"))
+            targets << c.target;
+    EXPECT_EQ(targets, (QStringList{QStringLiteral("frm_Mali"), QStringLiteral("frm_Sabt_Hazine"), QStringLiteral("frm_S_Select")}));
+    targets << QStringLiteral("frm_E_Sanad") << QStringLiteral("frm_Edit_Hazine") << QStringLiteral("frm_Barname_Edit");
+    for (const QString &form : targets)
+        EXPECT_TRUE(ui::allScreens().has(form)) << form.toStdString();
 }
