@@ -1,19 +1,26 @@
-// Time per waybill settlement (voucher, log row, ledger rows and the waybill's money columns in one
-// transaction) in a fiscal year that already holds 100,000 waybills, most of them settled, with
-// their goods lines and ledger rows. 10,000 settlements of confirmed waybills are timed.
+// Time per posting in a fiscal year that already holds 100,000 waybills, most of them settled, with
+// their goods lines and ledger rows: 10,000 waybill settlements (voucher, log row, ledger rows and
+// the waybill's money columns in one transaction) and 10,000 receipt vouchers (voucher, log row and
+// one ledger row). Beside each posting, a plain insert of the same rows (prepared once, bound, one
+// transaction per posting) is timed in the same iteration: the counters plain_ms and posting_ms
+// give both on one clock, x_plain the posting's time as a multiple of the plain insert (the aim:
+// at most 5).
 //
 //   ./bench_posting                         SQLite in a temporary folder
 //   TAVO_BENCH_PG=postgresql://... ./bench_posting   also on that PostgreSQL server (a scratch
 //                                           database is created there and dropped at the end)
+#include "accounting/Vouchers.h"
 #include "core/Startup.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "waybill/Settlement.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <functional>
 
 using namespace tavo;
 
@@ -25,6 +32,7 @@ constexpr int kTimed = 10'000;   // the last kTimed waybills are confirmed but n
 struct Office {
     db::DatabasePtr db;
     qint64 firstOpen = 0;   // the first waybill to settle
+    std::vector<qint64> customers;
 };
 
 bool run(db::Query &q)
@@ -51,6 +59,7 @@ bool generate(db::Database &db, Office &office)
                                                             {QStringLiteral("Driver_Darsad"), 10.0}}));
     }
     const qint64 goods = id(QStringLiteral("tbl_Kala"), {{QStringLiteral("Kala_Name"), QStringLiteral("برنج")}});
+    office.customers = customers;
 
     db::Transaction tx(db);
     db::Query waybill(db, QStringLiteral(
@@ -163,14 +172,118 @@ Office &postgresOffice()
     return office;
 }
 
+// Each iteration writes the plain insert of a posting's rows (prepared once, bound, one
+// transaction) and then the posting itself, so both meet the same load of the machine. The
+// benchmark times the posting; the counters give both on one clock and their ratio.
+class SideBySide {
+public:
+    explicit SideBySide(benchmark::State &state) : m_state(state) {}
+
+    // The plain insert, outside the benchmark's own timing.
+    bool plain(const std::function<bool()> &write)
+    {
+        m_state.PauseTiming();
+        m_clock.start();
+        const bool ok = write();
+        m_plainMs += double(m_clock.nsecsElapsed()) / 1e6;
+        m_state.ResumeTiming();
+        return ok;
+    }
+    bool posting(const std::function<bool()> &write)
+    {
+        m_clock.start();
+        const bool ok = write();
+        m_postingMs += double(m_clock.nsecsElapsed()) / 1e6;
+        return ok;
+    }
+    void report()
+    {
+        const double n = double(m_state.iterations());
+        if (n <= 0 || m_plainMs <= 0)
+            return;
+        m_state.counters["plain_ms"] = m_plainMs / n;
+        m_state.counters["posting_ms"] = m_postingMs / n;
+        m_state.counters["x_plain"] = m_postingMs / m_plainMs;
+    }
+
+private:
+    benchmark::State &m_state;
+    QElapsedTimer m_clock;
+    double m_plainMs = 0;
+    double m_postingMs = 0;
+};
+
+bool prepared(benchmark::State &state, const Office &office)
+{
+    if (!office.db)
+        state.SkipWithError("the office's database could not be prepared (PostgreSQL: set TAVO_BENCH_PG)");
+    return bool(office.db);
+}
+
+// The rows of a waybill's settlement, written plainly: the voucher, the log row, the customer's
+// charge, the driver's share, the cash received and the waybill's money columns (its voucher
+// number is left alone, so the settlement that follows still finds the waybill open).
+class PlainSettlement {
+public:
+    explicit PlainSettlement(db::Database &db)
+        : m_db(db),
+          m_voucher(db, QStringLiteral("INSERT INTO tbl_Sanad (ID_THesab, No_THesab, N_THesab, Barname_ID, Tarikh, "
+                                       "Mablag_Daryaft, Nagd, Nesiye) VALUES (?, 'Customer', 'مشتري', ?, '1405/06/01', ?, ?, ?) "
+                                       "RETURNING Sanad_ID")),
+          m_log(db, QStringLiteral("INSERT INTO tbl_Process (User_ID, Tarikh, Saat, Sharh) VALUES (1, '1405/06/01', '10:00:00', ?)")),
+          m_entry(db, QStringLiteral("INSERT INTO tbl_Moein (ID_Sanad, ID_Sanad_Barname, Barname_ID, No_THesab, ID_THesab, "
+                                     "Tarikh, Bed, Bes, Keraye_Haml, Rozname_Des, Sharh, Sharh_Moein, Moein_Des, Moein_Total, "
+                                     "ID_Frestande, Frestande, ID_Girande, Girande, ID_Mabda, Mabda, ID_Magsad, Magsad) "
+                                     "VALUES (?, ?, ?, ?, ?, '1405/06/01', ?, ?, ?, 'طرف حساب : مشتري', 'براساس بارنامه', "
+                                     "'براساس بارنامه', 'براساس بارنامه', 'براساس بارنامه', 1, 'شرکت آلفا', 1, 'فروشگاه بتا', "
+                                     "1, 'تهران', 1, 'مشهد')")),
+          m_money(db, QStringLiteral("UPDATE tbl_Barname_Group SET Keraye = ?, Bime = ?, D_Karag = ?, D_Payane = ?, "
+                                     "D_Ranande = ?, Jame_Kol = ?, M_Nagdi = ?, M_Nesiye = ?, N_Tasvie = 'نقد + نسيه', "
+                                     "Tashkhis = 'بد', Sharh = 'بابت سند' WHERE ID = ?"))
+    {
+    }
+
+    bool write(const waybill::Waybill &w, const waybill::SettlementFigures &f)
+    {
+        db::Transaction tx(m_db);
+        m_voucher.bind(w.customerId).bind(w.id).bind(f.total).bind(f.split.cash).bind(f.split.credit);
+        if (!run(m_voucher) || !m_voucher.next())
+            return false;
+        const QString no = m_voucher.value(0).toString();
+        m_voucher.raw().finish();
+        m_log.bind(QStringLiteral(" ثبت بارنامه جديد به شماره ") + w.number);
+        if (!run(m_log))
+            return false;
+        const struct {
+            QString kind;
+            qint64 party;
+            Money debit, credit;
+        } rows[] = {{QStringLiteral("Customer"), w.customerId, f.total, {}},
+                    {QStringLiteral("Driver"), w.driverId, {}, f.shares.driver},
+                    {QStringLiteral("Customer"), w.customerId, {}, f.split.cash}};
+        for (const auto &r : rows) {
+            m_entry.bind(no).bind(no).bind(w.id).bind(r.kind).bind(r.party).bind(r.debit).bind(r.credit).bind(f.charges.freight);
+            if (!run(m_entry))
+                return false;
+        }
+        m_money.bind(f.charges.freight).bind(f.charges.insurance).bind(f.shares.garage).bind(f.shares.terminal);
+        m_money.bind(f.shares.driver).bind(f.total).bind(f.split.cash).bind(f.split.credit).bind(w.id);
+        return run(m_money) && tx.commit();
+    }
+
+private:
+    db::Database &m_db;
+    db::Query m_voucher, m_log, m_entry, m_money;
+};
+
 void settleWaybills(benchmark::State &state, Office &office)
 {
-    if (!office.db) {
-        state.SkipWithError("the office's database could not be prepared (PostgreSQL: set TAVO_BENCH_PG)");
+    if (!prepared(state, office))
         return;
-    }
     db::Database &db = *office.db;
     waybill::Settlement settlement(db, 1);
+    PlainSettlement plainRows(db);
+    SideBySide timing(state);
     qint64 next = office.firstOpen;
     for (auto _ : state) {
         state.PauseTiming();
@@ -189,22 +302,91 @@ void settleWaybills(benchmark::State &state, Office &office)
         in.figures.split.credit = in.figures.total - in.figures.split.cash;
         state.ResumeTiming();
 
-        auto voucher = settlement.settle(in);
-        if (!voucher) {
-            state.SkipWithError(qPrintable(voucher.status().detail()));
+        if (!timing.plain([&] { return plainRows.write(w.value(), in.figures); })) {
+            state.SkipWithError("a plain insert failed");
+            return;
+        }
+        Status failure;
+        if (!timing.posting([&] {
+                auto voucher = settlement.settle(in);
+                failure = voucher.status();
+                return bool(voucher);
+            })) {
+            state.SkipWithError(qPrintable(failure.detail()));
             return;
         }
     }
-    state.counters[QStringLiteral("waybills").toStdString()] = double(kWaybills);
+    state.counters["waybills"] = double(kWaybills);
+    timing.report();
+}
+
+// Receipts through the receipt and payment screens' posting (one customer after another, paid in
+// cash and by cheque), beside their voucher, log row and credit row written plainly.
+void postReceipts(benchmark::State &state, Office &office)
+{
+    if (!prepared(state, office))
+        return;
+    db::Database &db = *office.db;
+    db::Query voucher(db, QStringLiteral("INSERT INTO tbl_Sanad (ID_THesab, No_THesab, N_THesab, Barname_ID, Tarikh, "
+                                         "Mablag_Daryaft, Mablag_Pardakht, Nagd, Cheq, Nesiye, Takhfif, Des) "
+                                         "VALUES (?, 'Customer', 'مشتري', 0, '1405/06/01', ?, 0, ?, ?, 0, 0, 'قسط') RETURNING Sanad_ID"));
+    db::Query log(db, QStringLiteral("INSERT INTO tbl_Process (User_ID, Tarikh, Saat, Sharh) VALUES (1, '1405/06/01', '10:00:00', ?)"));
+    db::Query entry(db, QStringLiteral("INSERT INTO tbl_Moein (ID_Sanad, ID_Sanad_Barname, Barname_ID, No_THesab, ID_THesab, "
+                                       "Tarikh, Bed, Bes, Keraye_Haml, Rozname_Des, Sharh, Sharh_Moein, Moein_Des, Moein_Total) "
+                                       "VALUES (?, ?, 0, 'Customer', ?, '1405/06/01', 0, ?, 0, 'طرف حساب : مشتري - قسط', "
+                                       "'دريافت به صورت نقد + چک', 'دريافت به صورت نقد + چک براساس سند شماره', "
+                                       "'دريافت به صورت نقد + چک براساس سند شماره', 'دريافت به صورت نقد + چک براساس سند شماره')"));
+    const auto plainReceipt = [&](const accounting::HandVoucher &v) {
+        db::Transaction tx(db);
+        voucher.bind(v.partyId).bind(v.amount).bind(v.split.cash).bind(v.split.cheque);
+        if (!run(voucher) || !voucher.next())
+            return false;
+        const QString no = voucher.value(0).toString();
+        voucher.raw().finish();
+        log.bind(QStringLiteral(" ثبت سند جديد به شماره ") + no);
+        entry.bind(no).bind(no).bind(v.partyId).bind(v.amount);
+        return run(log) && run(entry) && bool(tx.commit());
+    };
+
+    accounting::Vouchers vouchers(db, 1);
+    SideBySide timing(state);
+    std::size_t n = 0;
+    for (auto _ : state) {
+        accounting::HandVoucher v;
+        v.option = accounting::HandOption::AccountReceipt;
+        v.partyId = office.customers[n++ % office.customers.size()];
+        v.amount = Money::fromRials(2'500'000);
+        v.split = {Money::fromRials(2'000'000), Money::fromRials(500'000), {}, {}};
+        v.description = QStringLiteral("قسط");
+        v.date = QStringLiteral("1405/06/01");
+        if (!timing.plain([&] { return plainReceipt(v); })) {
+            state.SkipWithError("a plain insert failed");
+            return;
+        }
+        Status failure;
+        if (!timing.posting([&] {
+                auto no = vouchers.post(v);
+                failure = no.status();
+                return bool(no);
+            })) {
+            state.SkipWithError(qPrintable(failure.detail()));
+            return;
+        }
+    }
+    timing.report();
 }
 
 void BM_SettleWaybill_SQLite(benchmark::State &state) { settleWaybills(state, sqliteOffice()); }
 void BM_SettleWaybill_PostgreSQL(benchmark::State &state) { settleWaybills(state, postgresOffice()); }
+void BM_ReceiptVoucher_SQLite(benchmark::State &state) { postReceipts(state, sqliteOffice()); }
+void BM_ReceiptVoucher_PostgreSQL(benchmark::State &state) { postReceipts(state, postgresOffice()); }
 
 } // namespace
 
 BENCHMARK(BM_SettleWaybill_SQLite)->Unit(benchmark::kMillisecond)->Iterations(kTimed);
+BENCHMARK(BM_ReceiptVoucher_SQLite)->Unit(benchmark::kMillisecond)->Iterations(kTimed);
 BENCHMARK(BM_SettleWaybill_PostgreSQL)->Unit(benchmark::kMillisecond)->Iterations(kTimed);
+BENCHMARK(BM_ReceiptVoucher_PostgreSQL)->Unit(benchmark::kMillisecond)->Iterations(kTimed);
 
 int main(int argc, char **argv)
 {

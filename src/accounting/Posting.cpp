@@ -26,6 +26,15 @@ QString paymentKindText(const PaymentSplit &split)
     return kinds.join(QStringLiteral(" + "));
 }
 
+QString partyJournalText(PartyKind kind, const QString &name, const QString &note)
+{
+    QString s = (kind == PartyKind::Customer ? QStringLiteral("طرف حساب : ") : QStringLiteral("نام راننده : "))
+                + name.trimmed();
+    if (!note.trimmed().isEmpty())
+        s += QStringLiteral(" - ") + note.trimmed();
+    return s;
+}
+
 QString Posting::savedMessage(qint64 voucherNo)
 {
     return QStringLiteral(".عمليات طي سند شماره   ' ") + QString::number(voucherNo) + QStringLiteral(" '   ثبت شد");

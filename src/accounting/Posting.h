@@ -33,6 +33,10 @@ struct PaymentSplit {
 // "نقد", "چک", "نسيه", "تخفيف" for the parts that are not 0, in this order, joined by " + ".
 QString paymentKindText(const PaymentSplit &split);
 
+// The journal line (Rozname_Des) of a party's row: "طرف حساب : " or "نام راننده : " and the name,
+// then " - " and the note when one was typed.
+QString partyJournalText(PartyKind kind, const QString &name, const QString &note);
+
 // The copies of a waybill's sender, receiver, origin and destination that its ledger rows carry.
 struct WaybillCopies {
     qint64 senderId = 0;

@@ -70,15 +70,6 @@ QString basedOnWaybill()
     return QStringLiteral("براساس بارنامه شماره ");
 }
 
-// The journal text of a row: the party, then " - " and the note when one was typed.
-QString journal(const QString &partyLabel, const QString &name, const QString &note)
-{
-    QString s = partyLabel + name.trimmed();
-    if (!note.trimmed().isEmpty())
-        s += QStringLiteral(" - ") + note.trimmed();
-    return s;
-}
-
 accounting::WaybillCopies copiesOf(const Waybill &w)
 {
     return {w.senderId, w.sender, w.receiverId, w.receiver, w.originId, w.origin, w.destinationId, w.destination};
@@ -121,7 +112,7 @@ std::vector<LedgerEntry> settlementEntries(const Waybill &w, const QString &summ
     customer.party = PartyKind::Customer;
     customer.partyId = w.customerId;
     customer.debit = f.total;
-    customer.journal = journal(QStringLiteral("طرف حساب : "), w.customer, note);
+    customer.journal = accounting::partyJournalText(PartyKind::Customer, w.customer, note);
     out.push_back(customer);
 
     if (f.shares.driver > Money()) {
@@ -129,7 +120,7 @@ std::vector<LedgerEntry> settlementEntries(const Waybill &w, const QString &summ
         driver.party = PartyKind::Driver;
         driver.partyId = w.driverId;
         driver.credit = f.shares.driver;
-        driver.journal = journal(QStringLiteral("نام راننده : "), w.driver, note);
+        driver.journal = accounting::partyJournalText(PartyKind::Driver, w.driver, note);
         out.push_back(driver);
     }
 
@@ -148,7 +139,7 @@ std::vector<LedgerEntry> settlementEntries(const Waybill &w, const QString &summ
         row.partyId = w.customerId;
         row.credit = amount;
         row.sharh = QStringLiteral("دريافت به صورت ") + kind + QStringLiteral(" بابت بارنامه شماره ") + number;
-        row.journal = journal(QStringLiteral("طرف حساب : "), w.customer, voucherDescription);
+        row.journal = accounting::partyJournalText(PartyKind::Customer, w.customer, voucherDescription);
         row.sharhMoein = QStringLiteral("دريافت بابت بارنامه شماره ") + number + QStringLiteral(" به صورت ") + kind
                          + QStringLiteral(" بر اساس سند شماره ");
         row.moeinDes = row.sharh + crlf() + voucherDescription.trimmed();

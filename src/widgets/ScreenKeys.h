@@ -12,6 +12,8 @@ namespace tavo::widgets {
 // Enter key counts, whatever modifier is held; the key then goes no further (the control's own
 // handling and the dialog's default button never see it). The action lives as long as the widget.
 void onEnterKey(QWidget *widget, std::function<void()> action);
+// Space without a modifier on this control, the same way: a list opens its search picker.
+void onSpaceKey(QWidget *widget, std::function<void()> action);
 
 // The key presses the button (which does nothing while it is disabled): anywhere in the window of
 // `where`, or only while `where` has the focus.

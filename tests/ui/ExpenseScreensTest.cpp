@@ -7,7 +7,7 @@
 #include "db/Query.h"
 #include "fixtures/TestSession.h"
 #include "util/VisualText.h"
-#include "waybill/ui/Pickers.h"
+#include "widgets/Pickers.h"
 #include "widgets/JalaliDateEdit.h"
 #include "widgets/PeriodOptions.h"
 #include "widgets/SimpleListEditor.h"
@@ -148,7 +148,7 @@ TEST_F(ExpenseScreens, HeadingLedgerPrintsTheChosenHeadingsRowsWithItsSumsAndBal
     bool picked = false;
     auto *poll = new QTimer(&screen);
     QObject::connect(poll, &QTimer::timeout, [&picked, poll] {
-        auto *picker = qobject_cast<ui::frm_Search *>(QApplication::activeModalWidget());
+        auto *picker = qobject_cast<widgets::frm_Search *>(QApplication::activeModalWidget());
         if (!picker)
             return;
         poll->stop();

@@ -3,7 +3,7 @@
 // in an empty grid or when it is closed without a choice.
 #include "db/Query.h"
 #include "fixtures/TestSession.h"
-#include "waybill/ui/Pickers.h"
+#include "widgets/Pickers.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 using namespace tavo;
-using waybill::LookupTable;
+using records::LookupTable;
 
 namespace {
 
@@ -28,7 +28,7 @@ void pressEnter(QWidget *w)
     QTest::keyClick(w, Qt::Key_Return);
 }
 
-int shownRows(const ui::PickerDialog &picker)
+int shownRows(const widgets::PickerDialog &picker)
 {
     return picker.grid()->model()->rowCount();
 }
@@ -58,7 +58,7 @@ TEST_F(Pickers, SearchPickerHandsBackTheRowFoundFromTheMiddleOfItsName)
         {LookupTable::Accounts, "Full_Name", true},  {LookupTable::Drivers, "Full_Name", true},
     };
     for (const auto &c : cases) {
-        const waybill::LookupSpec lookup = waybill::lookupSpec(c.table);
+        const records::LookupSpec lookup = records::lookupSpec(c.table);
         SCOPED_TRACE(lookup.table.toStdString());
         const QString nameColumn = QString::fromUtf8(c.nameColumn);
         qint64 wanted = 0;
@@ -71,7 +71,7 @@ TEST_F(Pickers, SearchPickerHandsBackTheRowFoundFromTheMiddleOfItsName)
             if (!wanted)
                 wanted = id;
         }
-        ui::frm_Search picker(c.table, t->session());
+        widgets::frm_Search picker(c.table, t->session());
         EXPECT_EQ(picker.grid()->model()->headerData(0, Qt::Horizontal).toString(), lookup.caption.trimmed());
         EXPECT_EQ(shownRows(picker), 3);
         // Typed on a Persian keyboard, stored with Arabic letters, found from the middle.
@@ -92,7 +92,7 @@ TEST_F(Pickers, NothingIsHandedBackFromAnEmptyGridOrWhenClosed)
 {
     insert(db(), QStringLiteral("tbl_Frestande"), {{QStringLiteral("Frestande"), QStringLiteral("البرز")},
                                                    {QStringLiteral("V_Frestande"), QStringLiteral(" البرز")}});
-    ui::frm_Search picker(LookupTable::Senders, t->session());
+    widgets::frm_Search picker(LookupTable::Senders, t->session());
     picker.searchBox()->setText(QStringLiteral("نيست"));
     EXPECT_EQ(shownRows(picker), 0);
     pressEnter(picker.grid());
@@ -111,7 +111,7 @@ TEST_F(Pickers, AccountSearchGoodsAndVehiclePickersHandBackTheirRows)
 {
     insert(db(), QStringLiteral("tbl_THesab"), {{QStringLiteral("ID"), 1}, {QStringLiteral("Full_Name"), QStringLiteral("محمد كريمي")}});
     const qint64 account = insert(db(), QStringLiteral("tbl_THesab"), {{QStringLiteral("ID"), 2}, {QStringLiteral("Full_Name"), QStringLiteral("علي رضايي")}});
-    ui::frm_Search1 accounts(t->session());
+    widgets::frm_Search1 accounts(t->session());
     EXPECT_EQ(accounts.objectName(), QStringLiteral("frm_Search1"));
     accounts.searchBox()->setText(QStringLiteral("رضا"));
     pressEnter(accounts.grid());
@@ -125,7 +125,7 @@ TEST_F(Pickers, AccountSearchGoodsAndVehiclePickersHandBackTheirRows)
                                                                    {QStringLiteral("Kala_Name"), QStringLiteral("کاشي ديواري")},
                                                                    {QStringLiteral("Unit"), QStringLiteral(" کارتن")}});
     for (const bool byCode : {true, false}) {
-        ui::frm_Select_Kala goods(t->session());
+        widgets::frm_Select_Kala goods(t->session());
         (byCode ? goods.codeBox() : goods.nameBox())->setText(byCode ? QStringLiteral("200") : QStringLiteral("شی دیو"));
         ASSERT_EQ(shownRows(goods), 1);
         pressEnter(goods.grid());
@@ -137,7 +137,7 @@ TEST_F(Pickers, AccountSearchGoodsAndVehiclePickersHandBackTheirRows)
     insert(db(), QStringLiteral("tbl_Car"), {{QStringLiteral("Car"), QStringLiteral("وانت")}, {QStringLiteral("ID_Car"), QStringLiteral(" 001")}});
     const qint64 truck = insert(db(), QStringLiteral("tbl_Car"), {{QStringLiteral("Car"), QStringLiteral(" تريلي كفي ")},
                                                                   {QStringLiteral("ID_Car"), QStringLiteral(" 002")}});
-    ui::frm_Select_Car cars(t->session());
+    widgets::frm_Select_Car cars(t->session());
     cars.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&cars));
     cars.searchBox()->setText(QStringLiteral("کف"));

@@ -7,9 +7,9 @@
 #include "report/PdfText.h"
 #include "report/ReportEngine.h"
 #include "util/VisualText.h"
-#include "waybill/ui/Pickers.h"
 #include "waybill/ui/WaybillPartyReport.h"
 #include "widgets/JalaliDateEdit.h"
+#include "widgets/Pickers.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -114,7 +114,7 @@ TEST_F(WaybillReportScreens, FunctionKeysChooseTheRangeAndEnableOnlyItsBoxes)
     bool picked = false;
     auto *poll = new QTimer(&screen);
     QObject::connect(poll, &QTimer::timeout, [&picked, poll] {
-        auto *picker = qobject_cast<ui::frm_Search *>(QApplication::activeModalWidget());
+        auto *picker = qobject_cast<widgets::frm_Search *>(QApplication::activeModalWidget());
         if (!picker)
             return;
         poll->stop();

@@ -27,7 +27,7 @@
 #include <gtest/gtest.h>
 
 using namespace tavo;
-using waybill::LookupTable;
+using records::LookupTable;
 
 namespace {
 
@@ -98,11 +98,11 @@ protected:
     std::unique_ptr<ui::frm_Barname_Add> openEntry()
     {
         auto form = std::make_unique<ui::frm_Barname_Add>(t->session(), t->prompter());
-        form->setGoodsPicker([this] { return std::optional<waybill::GoodsRow>(rice); });
-        form->setRowPicker([this](LookupTable table) -> std::optional<waybill::PickedRow> {
+        form->setGoodsPicker([this] { return std::optional<records::GoodsRow>(rice); });
+        form->setRowPicker([this](LookupTable table) -> std::optional<records::PickedRow> {
             pickedTables << int(table);
             if (table == LookupTable::Senders)
-                return waybill::PickedRow{secondSender, QStringLiteral("کارخانه گاما")};
+                return records::PickedRow{secondSender, QStringLiteral("کارخانه گاما")};
             return std::nullopt;
         });
         form->setSettlementOpener([this](qint64 id) { return settle ? settle(id) : false; });
@@ -127,7 +127,7 @@ protected:
 
     std::unique_ptr<test::TestSession> t;
     qint64 secondSender = 0, customer = 0;
-    waybill::GoodsRow rice;
+    records::GoodsRow rice;
     QList<int> pickedTables;
     std::function<bool(qint64)> settle;
     QList<report::ReportRequest> printed;

@@ -2,11 +2,27 @@
 #include "core/ui/ScreenRegistry.h"
 
 #include "accounting/ExpenseHeadings.h"
+#include "accounting/ui/frm_Mali.h"
 #include "accounting/ui/frm_Moein_Hazine.h"
+#include "accounting/ui/frm_S_Select.h"
+#include "accounting/ui/frm_Sabt_Hazine.h"
 #include "accounting/ui/frm_THesab.h"
 #include "widgets/SimpleListEditor.h"
 
 namespace tavo::ui {
+
+namespace {
+
+// A voucher screen is shown only when it could be opened (an editor's voucher may be gone).
+template <typename Screen, typename... Args>
+void showVoucherScreen(ScreenContext &c, Args... args)
+{
+    Screen screen(c.session, c.prompter, args..., c.parent);
+    if (screen.isUsable())
+        screen.exec();
+}
+
+} // namespace
 
 void registerAccountingScreens(ScreenRegistry &registry)
 {
@@ -22,6 +38,19 @@ void registerAccountingScreens(ScreenRegistry &registry)
     // The ledger of one expense heading.
     registry.add(QStringLiteral("frm_Moein_Hazine"), [](ScreenContext &c) {
         frm_Moein_Hazine screen(c);
+        screen.exec();
+    });
+    registry.add(QStringLiteral("frm_Mali"), [](ScreenContext &c) { showVoucherScreen<frm_Mali>(c); });
+    registry.add(QStringLiteral("frm_Sabt_Hazine"), [](ScreenContext &c) { showVoucherScreen<frm_Sabt_Hazine>(c); });
+    // The argument of the editors is the voucher number.
+    registry.add(QStringLiteral("frm_E_Sanad"), [](ScreenContext &c) {
+        showVoucherScreen<frm_E_Sanad>(c, c.argument.toLongLong());
+    });
+    registry.add(QStringLiteral("frm_Edit_Hazine"), [](ScreenContext &c) {
+        showVoucherScreen<frm_Edit_Hazine>(c, c.argument.toLongLong());
+    });
+    registry.add(QStringLiteral("frm_S_Select"), [](ScreenContext &c) {
+        frm_S_Select screen(c);
         screen.exec();
     });
 }

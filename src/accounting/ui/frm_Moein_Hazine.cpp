@@ -2,7 +2,8 @@
 
 #include "accounting/ExpenseLedger.h"
 #include "accounting/ui/ReportPrinting.h"
-#include "waybill/ui/Pickers.h"
+#include "records/PickerLists.h"
+#include "widgets/Pickers.h"
 #include "widgets/CommandButton.h"
 #include "widgets/FormKeys.h"
 #include "widgets/FormParts.h"
@@ -118,9 +119,9 @@ frm_Moein_Hazine::frm_Moein_Hazine(ScreenContext &context) : QDialog(context.par
 void frm_Moein_Hazine::fillHeadings()
 {
     // A list that cannot be read stays empty, and there is nothing to print.
-    auto headings = waybill::loadLookup(m_context.session.db(), waybill::LookupTable::ExpenseHeadings);
+    auto headings = records::loadExpenseHeadings(m_context.session.db());
     if (headings)
-        for (const waybill::LookupRow &r : headings->all())
+        for (const records::LookupRow &r : headings->all())
             m_heading->addItem(r.name, r.id);
     m_heading->setCurrentIndex(m_heading->count() > 0 ? 0 : -1);
     m_print->setEnabled(m_heading->count() > 0);
@@ -128,7 +129,7 @@ void frm_Moein_Hazine::fillHeadings()
 
 void frm_Moein_Hazine::pickHeading()
 {
-    if (auto picked = frm_Search::pick(waybill::LookupTable::ExpenseHeadings, this, m_context.session)) {
+    if (auto picked = widgets::frm_Search_Hazine::pick(this, m_context.session)) {
         const int index = m_heading->findData(picked->id);
         if (index >= 0)
             m_heading->setCurrentIndex(index);

@@ -1,12 +1,12 @@
 #include "records/ui/DriverForm.h"
 
-#include "waybill/ui/Pickers.h"
 #include "widgets/CommandButton.h"
 #include "widgets/FormKeys.h"
 #include "widgets/FormParts.h"
 #include "widgets/InputRules.h"
 #include "widgets/JalaliDateEdit.h"
 #include "widgets/PhotoBox.h"
+#include "widgets/Pickers.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
@@ -65,7 +65,7 @@ DriverForm::DriverForm(const QString &formName, const QString &title, core::Sess
 {
     setObjectName(formName);
     m_chooseVehicle = [this](QWidget *owner) -> std::optional<records::VehicleType> {
-        auto picked = frm_Select_Car::pick(owner, m_session);
+        auto picked = widgets::frm_Select_Car::pick(owner, m_session);
         if (!picked)
             return std::nullopt;
         return records::VehicleType{picked->id, picked->name};

@@ -1,7 +1,6 @@
 #include "waybill/ui/WaybillForm.h"
 
 #include "waybill/ui/GoodsLineModel.h"
-#include "waybill/ui/Pickers.h"
 #include "waybill/ui/WaybillUiParts.h"
 #include "waybill/ui/frm_Check_Barname.h"
 #include "widgets/CommandButton.h"
@@ -9,6 +8,7 @@
 #include "widgets/FormParts.h"
 #include "widgets/InputRules.h"
 #include "widgets/JalaliDateEdit.h"
+#include "widgets/Pickers.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -28,7 +28,7 @@
 
 namespace tavo::ui {
 
-using waybill::LookupTable;
+using records::LookupTable;
 
 namespace {
 
@@ -60,8 +60,8 @@ WaybillForm::WaybillForm(const QString &formName, const QString &title, core::Se
     : QDialog(parent), m_session(session), m_prompter(prompter), m_store(session.db(), session.userId)
 {
     setObjectName(formName);
-    m_pickRow = [this](LookupTable table) { return frm_Search::pick(table, this, m_session); };
-    m_pickGoods = [this] { return frm_Select_Kala::pick(this, m_session); };
+    m_pickRow = [this](LookupTable table) { return widgets::frm_Search::pick(table, this, m_session); };
+    m_pickGoods = [this] { return widgets::frm_Select_Kala::pick(this, m_session); };
     m_openSettlement = [this](qint64 id) {
         frm_Check_Barname settlement(m_session, m_prompter, id, this);
         return settlement.isUsable() && settlement.exec() == QDialog::Accepted;
@@ -204,9 +204,9 @@ void WaybillForm::loadLists()
         QComboBox *list = m_lists[std::size_t(choice.table)];
         list->clear();
         // A list that cannot be read stays empty.
-        auto rows = waybill::loadLookup(m_session.db(), choice.table);
+        auto rows = records::loadLookup(m_session.db(), choice.table);
         if (rows)
-            for (const waybill::LookupRow &r : rows->all())
+            for (const records::LookupRow &r : rows->all())
                 list->addItem(r.name, r.id);
         list->setCurrentIndex(list->count() > 0 ? 0 : -1);
     }

@@ -9,7 +9,7 @@
 // cancels; Esc elsewhere cancels.
 #include "core/Prompter.h"
 #include "core/Session.h"
-#include "waybill/Pickers.h"
+#include "records/PickerLists.h"
 #include "waybill/Waybills.h"
 
 #include <QDialog>
@@ -43,15 +43,15 @@ public:
 
     // What the form opens; the screens use the modal pickers and the settlement screen, tests
     // put their own in place.
-    using PickRow = std::function<std::optional<waybill::PickedRow>(waybill::LookupTable)>;
-    using PickGoods = std::function<std::optional<waybill::GoodsRow>()>;
+    using PickRow = std::function<std::optional<records::PickedRow>(records::LookupTable)>;
+    using PickGoods = std::function<std::optional<records::GoodsRow>()>;
     using OpenSettlement = std::function<bool(qint64 waybillId)>;   // true when the waybill was settled
     void setRowPicker(PickRow pick) { m_pickRow = std::move(pick); }
     void setGoodsPicker(PickGoods pick) { m_pickGoods = std::move(pick); }
     void setSettlementOpener(OpenSettlement open) { m_openSettlement = std::move(open); }
 
     qint64 waybillId() const { return m_waybillId; }
-    QComboBox *list(waybill::LookupTable table) const { return m_lists[std::size_t(table)]; }
+    QComboBox *list(records::LookupTable table) const { return m_lists[std::size_t(table)]; }
     GoodsLineModel *goods() const { return m_goods; }
     bool escGuard() const { return m_escGuard; }
     // False when the form could not be opened (the user has been told why).
@@ -71,7 +71,7 @@ protected:
     // Fills the six lists from their tables, each showing its first row.
     void loadLists();
     // Shows the row with this key in a list; a key that is no longer listed is shown by its stored name.
-    void showInList(waybill::LookupTable table, qint64 id, const QString &storedName);
+    void showInList(records::LookupTable table, qint64 id, const QString &storedName);
     // The waybill the form works on; its goods are loaded into the grid.
     void setWaybill(qint64 id);
     void refreshGoods();
@@ -104,7 +104,7 @@ private:
     void updateSave();
     bool editingCell() const;
     void enterInGrid();
-    void searchList(waybill::LookupTable table);
+    void searchList(records::LookupTable table);
     void showHint(bool shown);
     void onFocusChanged(QWidget *now);
 

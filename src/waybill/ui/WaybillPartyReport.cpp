@@ -2,9 +2,9 @@
 
 #include "accounting/ui/ReportPrinting.h"
 #include "util/VisualText.h"
-#include "waybill/ui/Pickers.h"
 #include "widgets/FormKeys.h"
 #include "widgets/PeriodOptions.h"
+#include "widgets/Pickers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -98,11 +98,11 @@ void WaybillPartyReport::fillList(QComboBox *list, const Result<QList<waybill::N
 
 void WaybillPartyReport::pickInto(int list)
 {
-    const waybill::LookupTable tables[2][2] = {
-        {waybill::LookupTable::Senders, waybill::LookupTable::Receivers},
-        {waybill::LookupTable::Origins, waybill::LookupTable::Destinations}};
+    const records::LookupTable tables[2][2] = {
+        {records::LookupTable::Senders, records::LookupTable::Receivers},
+        {records::LookupTable::Origins, records::LookupTable::Destinations}};
     const auto table = tables[m_pair == waybill::PartyPair::SenderReceiver ? 0 : 1][list];
-    if (auto picked = frm_Search::pick(table, this, m_context.session)) {
+    if (auto picked = widgets::frm_Search::pick(table, this, m_context.session)) {
         const int index = m_list[list]->findData(picked->id);
         if (index >= 0)
             m_list[list]->setCurrentIndex(index);

@@ -12,7 +12,7 @@
 
 namespace tavo::ui {
 
-using waybill::LookupTable;
+using records::LookupTable;
 
 frm_Barname_Add::frm_Barname_Add(core::Session &session, core::Prompter &prompter, QWidget *parent)
     : WaybillForm(QStringLiteral("frm_Barname_Add"), title(), session, prompter, parent)

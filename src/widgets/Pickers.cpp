@@ -1,11 +1,11 @@
-#include "waybill/ui/Pickers.h"
+#include "widgets/Pickers.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QShortcut>
 #include <QTableView>
 
-namespace tavo::ui {
+namespace tavo::widgets {
 
 namespace {
 
@@ -33,7 +33,7 @@ void onKey(QWidget *window, Qt::Key key, std::function<void()> action)
 // ---- frm_Search ----------------------------------------------------------------------------------
 
 frm_Search::frm_Search(const QString &formName, const QString &caption,
-                       Result<waybill::PickerRows<waybill::LookupRow>> rows, QWidget *parent)
+                       Result<records::PickerRows<records::LookupRow>> rows, QWidget *parent)
     : PickerDialog(formName, QStringLiteral("  جستجو"), {{kShown, caption}}, parent), m_rows(rowsOrEmpty(std::move(rows)))
 {
     m_search = addSearchBox(QStringLiteral("T1"), QStringLiteral(": (F6) عنوان جستجو"));
@@ -43,27 +43,27 @@ frm_Search::frm_Search(const QString &formName, const QString &caption,
     m_search->setFocus();
 }
 
-frm_Search::frm_Search(waybill::LookupTable table, core::Session &session, QWidget *parent)
-    : frm_Search(QStringLiteral("frm_Search"), waybill::lookupSpec(table).caption,
-                 waybill::loadLookup(session.db(), table), parent)
+frm_Search::frm_Search(records::LookupTable table, core::Session &session, QWidget *parent)
+    : frm_Search(QStringLiteral("frm_Search"), records::lookupSpec(table).caption,
+                 records::loadLookup(session.db(), table), parent)
 {
 }
 
 widgets::RecordRow frm_Search::rowValues(int index) const
 {
-    const waybill::LookupRow &r = m_rows.all().at(index);
+    const records::LookupRow &r = m_rows.all().at(index);
     return {r.id, {{kShown, r.shown}}};
 }
 
-std::optional<waybill::PickedRow> frm_Search::chosen() const
+std::optional<records::PickedRow> frm_Search::chosen() const
 {
     if (chosenIndex() < 0)
         return std::nullopt;
-    const waybill::LookupRow &r = m_rows.all().at(chosenIndex());
-    return waybill::PickedRow{r.id, r.name};
+    const records::LookupRow &r = m_rows.all().at(chosenIndex());
+    return records::PickedRow{r.id, r.name};
 }
 
-std::optional<waybill::PickedRow> frm_Search::pick(waybill::LookupTable table, QWidget *parent, core::Session &session)
+std::optional<records::PickedRow> frm_Search::pick(records::LookupTable table, QWidget *parent, core::Session &session)
 {
     frm_Search picker(table, session, parent);
     picker.exec();
@@ -72,13 +72,26 @@ std::optional<waybill::PickedRow> frm_Search::pick(waybill::LookupTable table, Q
 
 frm_Search1::frm_Search1(core::Session &session, QWidget *parent)
     : frm_Search(QStringLiteral("frm_Search1"), QStringLiteral(" نام طرف حساب"),
-                 waybill::loadAccountsByName(session.db()), parent)
+                 records::loadAccountsByName(session.db()), parent)
 {
 }
 
-std::optional<waybill::PickedRow> frm_Search1::pick(QWidget *parent, core::Session &session)
+std::optional<records::PickedRow> frm_Search1::pick(QWidget *parent, core::Session &session)
 {
     frm_Search1 picker(session, parent);
+    picker.exec();
+    return picker.chosen();
+}
+
+frm_Search_Hazine::frm_Search_Hazine(core::Session &session, QWidget *parent)
+    : frm_Search(QStringLiteral("frm_Search_Hazine"), QStringLiteral(" مرکز هزينه"),
+                 records::loadExpenseHeadings(session.db()), parent)
+{
+}
+
+std::optional<records::PickedRow> frm_Search_Hazine::pick(QWidget *parent, core::Session &session)
+{
+    frm_Search_Hazine picker(session, parent);
     picker.exec();
     return picker.chosen();
 }
@@ -89,7 +102,7 @@ frm_Select_Kala::frm_Select_Kala(core::Session &session, QWidget *parent)
     : PickerDialog(QStringLiteral("frm_Select_Kala"), QStringLiteral("انتخاب کالا"),
                    {{kCode, QStringLiteral(" کد کالا")}, {kName, QStringLiteral(" نام کالا")}, {kUnit, QStringLiteral(" واحد")}},
                    parent),
-      m_rows(rowsOrEmpty(waybill::loadGoods(session.db())))
+      m_rows(rowsOrEmpty(records::loadGoods(session.db())))
 {
     m_code = addSearchBox(QStringLiteral("T1"), QStringLiteral(": (F5) کد کالا"));
     m_name = addSearchBox(QStringLiteral("T2"), QStringLiteral(": (F6) نام کالا"));
@@ -106,18 +119,18 @@ frm_Select_Kala::frm_Select_Kala(core::Session &session, QWidget *parent)
 
 widgets::RecordRow frm_Select_Kala::rowValues(int index) const
 {
-    const waybill::GoodsRow &r = m_rows.all().at(index);
+    const records::GoodsRow &r = m_rows.all().at(index);
     return {r.id, {{kCode, r.code}, {kName, r.name}, {kUnit, r.unit}}};
 }
 
-std::optional<waybill::GoodsRow> frm_Select_Kala::chosen() const
+std::optional<records::GoodsRow> frm_Select_Kala::chosen() const
 {
     if (chosenIndex() < 0)
         return std::nullopt;
     return m_rows.all().at(chosenIndex());
 }
 
-std::optional<waybill::GoodsRow> frm_Select_Kala::pick(QWidget *parent, core::Session &session)
+std::optional<records::GoodsRow> frm_Select_Kala::pick(QWidget *parent, core::Session &session)
 {
     frm_Select_Kala picker(session, parent);
     picker.exec();
@@ -129,7 +142,7 @@ std::optional<waybill::GoodsRow> frm_Select_Kala::pick(QWidget *parent, core::Se
 frm_Select_Car::frm_Select_Car(core::Session &session, QWidget *parent)
     : PickerDialog(QStringLiteral("frm_Select_Car"), QStringLiteral("انتخاب وسيله نقليه"),
                    {{kCode, QStringLiteral(" کد وسيله نقليه")}, {kName, QStringLiteral(" نام وسيله نقليه")}}, parent),
-      m_rows(rowsOrEmpty(waybill::loadVehicleTypes(session.db())))
+      m_rows(rowsOrEmpty(records::loadVehicleTypes(session.db())))
 {
     m_search = addSearchBox(QStringLiteral("T1"), QStringLiteral(": نام وسيله نقليه"));
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) { showIndexes(m_rows.filter(text)); });
@@ -141,22 +154,22 @@ frm_Select_Car::frm_Select_Car(core::Session &session, QWidget *parent)
 
 widgets::RecordRow frm_Select_Car::rowValues(int index) const
 {
-    const waybill::VehicleRow &r = m_rows.all().at(index);
+    const records::VehicleRow &r = m_rows.all().at(index);
     return {r.id, {{kCode, r.code}, {kName, r.name}}};
 }
 
-std::optional<waybill::VehicleRow> frm_Select_Car::chosen() const
+std::optional<records::VehicleRow> frm_Select_Car::chosen() const
 {
     if (chosenIndex() < 0)
         return std::nullopt;
     return m_rows.all().at(chosenIndex());
 }
 
-std::optional<waybill::VehicleRow> frm_Select_Car::pick(QWidget *parent, core::Session &session)
+std::optional<records::VehicleRow> frm_Select_Car::pick(QWidget *parent, core::Session &session)
 {
     frm_Select_Car picker(session, parent);
     picker.exec();
     return picker.chosen();
 }
 
-} // namespace tavo::ui
+} // namespace tavo::widgets

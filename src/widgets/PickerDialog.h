@@ -12,7 +12,7 @@ class QLineEdit;
 class QPushButton;
 class QTableView;
 
-namespace tavo::ui {
+namespace tavo::widgets {
 
 class PickerDialog : public QDialog {
     Q_OBJECT
@@ -45,4 +45,4 @@ private:
     QHBoxLayout *m_boxes;
 };
 
-} // namespace tavo::ui
+} // namespace tavo::widgets

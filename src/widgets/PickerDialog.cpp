@@ -1,4 +1,4 @@
-#include "waybill/ui/PickerDialog.h"
+#include "widgets/PickerDialog.h"
 
 #include "util/VisualText.h"
 #include "widgets/CommandButton.h"
@@ -16,7 +16,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace tavo::ui {
+namespace tavo::widgets {
 
 PickerDialog::PickerDialog(const QString &formName, const QString &title, QList<widgets::RecordColumn> columns,
                            QWidget *parent)
@@ -88,4 +88,4 @@ bool PickerDialog::chooseCurrent()
     return true;
 }
 
-} // namespace tavo::ui
+} // namespace tavo::widgets

@@ -1,8 +1,9 @@
 #pragma once
-// What the pickers list and search: the six lookup tables of the search picker, the goods and the
-// vehicle types. Each picker loads its table once and filters in memory on every key: a row
-// matches when its searched text contains the typed text anywhere, Arabic and Persian letter forms
-// and digits folded; an empty text lists every row. Rows are in code (ID) order.
+// What the pickers list and search: the six lookup tables of the search picker, the goods, the
+// vehicle types and the expense headings; the pickers of every subsystem's screens read them here.
+// Each picker loads its table once and filters in memory on every key: a row matches when its
+// searched text contains the typed text anywhere, Arabic and Persian letter forms and digits
+// folded; an empty text lists every row. Rows are in code (ID) order.
 #include "db/Database.h"
 #include "util/Result.h"
 
@@ -10,7 +11,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace tavo::waybill {
+namespace tavo::records {
 
 // The tables of the search picker frm_Search.
 enum class LookupTable { Senders, Receivers, Destinations, Origins, Accounts, Drivers, ExpenseHeadings };
@@ -81,5 +82,6 @@ Result<PickerRows<LookupRow>> loadLookup(db::Database &db, LookupTable table);  
 Result<PickerRows<LookupRow>> loadAccountsByName(db::Database &db);                 // key 0: Full_Name
 Result<PickerRows<GoodsRow>> loadGoods(db::Database &db);                           // key 0: code, 1: name
 Result<PickerRows<VehicleRow>> loadVehicleTypes(db::Database &db);                  // key 0: name
+Result<PickerRows<LookupRow>> loadExpenseHeadings(db::Database &db);                // key 0: Name_Hazine
 
-} // namespace tavo::waybill
+} // namespace tavo::records

@@ -1,9 +1,9 @@
-#include "waybill/Pickers.h"
+#include "records/PickerLists.h"
 
 #include "db/Query.h"
 #include "util/TextFold.h"
 
-namespace tavo::waybill {
+namespace tavo::records {
 
 namespace {
 
@@ -132,6 +132,11 @@ Result<PickerRows<LookupRow>> loadAccountsByName(db::Database &db)
     return loadNamed(db, QStringLiteral("tbl_THesab"), QStringLiteral("Full_Name"), QStringLiteral("Full_Name"));
 }
 
+Result<PickerRows<LookupRow>> loadExpenseHeadings(db::Database &db)
+{
+    return loadNamed(db, QStringLiteral("tbl_Hazineha"), QStringLiteral("Name_Hazine"), QStringLiteral("Name_Hazine"));
+}
+
 Result<PickerRows<GoodsRow>> loadGoods(db::Database &db)
 {
     db::Query q(db, QStringLiteral("SELECT ID, Kala_ID, Kala_Name, Unit FROM tbl_Kala ORDER BY ID"));
@@ -160,4 +165,4 @@ Result<PickerRows<VehicleRow>> loadVehicleTypes(db::Database &db)
     return out;
 }
 
-} // namespace tavo::waybill
+} // namespace tavo::records

@@ -1,0 +1,118 @@
+#pragma once
+// Vouchers an office writes by hand: receipts from and payments to an account or a driver (one
+// ledger row each), and expense vouchers under an expense heading (the expense row and its equal
+// payment row). Each is posted, rewritten in place (same number, fresh ledger rows) or deleted
+// with its rows as one save through Posting. What a save depends on - the voucher still being
+// there and of its kind, the party or heading and its name - is read inside the same transaction
+// (the voucher's row locked), so a voucher that another seat deleted meanwhile gets the not-found
+// message and nothing is written.
+#include "accounting/Posting.h"
+#include "report/Report.h"
+
+namespace tavo::accounting {
+
+// Opt1 to Opt4 of the receipt and payment screens.
+enum class HandOption { AccountReceipt = 1, AccountPayment, DriverReceipt, DriverPayment };
+PartyKind partyKindOf(HandOption option);
+bool isReceipt(HandOption option);
+HandOption handOption(PartyKind kind, bool receipt);
+
+// A receipt or payment as its screen enters it.
+struct HandVoucher {
+    HandOption option = HandOption::AccountReceipt;
+    qint64 partyId = 0;
+    Money amount;           // T1
+    PaymentSplit split;     // T2 cash, T3 cheque, T4 discount (no credit on hand vouchers)
+    QString description;    // T5
+    QString date;           // T6
+};
+
+// An expense voucher as its screen enters it. The amount paid must equal the expense amount: a
+// voucher whose two rows differ would leave the books out of balance.
+struct ExpenseVoucher {
+    qint64 headingId = 0;   // tbl_Hazineha.ID
+    Money expenseAmount;    // Mablag_Hazine
+    Money amount;           // T1, the amount paid
+    PaymentSplit split;     // T2 cash, T3 cheque, T4 discount
+    QString description;    // Des, and the expense row's text
+    QString date;
+};
+
+// Which editor a voucher number opens.
+enum class VoucherSort { Hand, Expense, Waybill };
+struct FoundVoucher {
+    qint64 number = 0;
+    VoucherSort sort = VoucherSort::Hand;
+    qint64 waybillId = 0;   // the waybill of a waybill's voucher
+};
+
+struct StoredHandVoucher {
+    HandVoucher voucher;
+    QString partyName;      // N_THesab
+};
+
+struct StoredExpenseVoucher {
+    ExpenseVoucher voucher;
+    QString headingName;    // Markaz_Hazine
+};
+
+// The texts of the activity log for a hand voucher (label "طرف حساب : ") or an expense voucher
+// ("مرکز هزينه : "): new, corrected or deleted.
+enum class VoucherLog { New, Corrected, Deleted };
+QString voucherLogText(VoucherLog action, VoucherSort sort, qint64 voucherNo, const QString &date, Money amount,
+                       const QString &name);
+
+// The ledger rows of a receipt or payment (one) and of an expense voucher (expense row, payment row).
+LedgerEntry handVoucherEntry(const HandVoucher &v, const QString &partyName, qint64 voucherNo);
+std::vector<LedgerEntry> expenseVoucherEntries(const ExpenseVoucher &v, const QString &headingName, qint64 voucherNo);
+
+class Vouchers {
+public:
+    Vouchers(db::Database &db, qint64 userId) : m_db(db), m_userId(userId) {}
+
+    static QString notFoundMessage() { return QStringLiteral(".سندي با اين شماره يافت نشد"); }
+    static QString deleteQuestion() { return QStringLiteral("آيا از حذف اين سند مطمئن هستيد؟"); }
+    static QString unequalExpenseMessage() { return QStringLiteral("مبلغ پرداختي بايد با مبلغ هزينه برابر باشد."); }
+    static QString expenseOutOfRangeMessage() { return QStringLiteral("عدد خارج از محدوده مي باشد "); }
+
+    // The voucher of a typed number and the editor it belongs to; a waybill's voucher whose
+    // waybill is gone is not found.
+    Result<FoundVoucher> find(const QString &typed);
+
+    Result<StoredHandVoucher> loadHand(qint64 voucherNo);
+    // Returns the new voucher's number.
+    Result<qint64> post(const HandVoucher &v);
+    Status save(qint64 voucherNo, const HandVoucher &v);
+    Status removeHand(qint64 voucherNo);
+
+    Result<StoredExpenseVoucher> loadExpense(qint64 voucherNo);
+    Result<qint64> post(const ExpenseVoucher &v);
+    Status save(qint64 voucherNo, const ExpenseVoucher &v);
+    Status removeExpense(qint64 voucherNo);
+
+    // Called after each write of a save (the steps of Posting, and "checked" once the voucher,
+    // party or heading have been read); a failure it returns stops the save.
+    void setStepHook(Posting::StepHook hook) { m_hook = std::move(hook); }
+
+private:
+    struct Locked;
+    Result<Locked> lockVoucher(qint64 voucherNo, VoucherSort expected);
+    Result<QString> partyName(PartyKind kind, qint64 id);
+    Result<QString> headingName(qint64 id);
+    Result<PostingPlan> handPlan(const HandVoucher &v, VoucherLog action);
+    Result<PostingPlan> expensePlan(const ExpenseVoucher &v, VoucherLog action);
+    Result<qint64> postPlan(const std::function<Result<PostingPlan>()> &plan);
+    Status savePlan(qint64 voucherNo, VoucherSort sort, const std::function<Result<PostingPlan>()> &plan);
+    Status remove(qint64 voucherNo, VoucherSort sort);
+    Status step(const QString &name);
+
+    db::Database &m_db;
+    qint64 m_userId;
+    Posting::StepHook m_hook;
+};
+
+// The printout "Sanad" of one voucher: its row (the columns of tbl_Sanad), the amount in words
+// with the currency word as Mablag-Factor, and a title naming the voucher.
+Result<report::ReportRequest> voucherPrintRequest(db::Database &db, qint64 voucherNo, const QString &currencyWord);
+
+} // namespace tavo::accounting
