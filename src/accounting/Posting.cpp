@@ -30,6 +30,18 @@ QString Posting::savedMessage(qint64 voucherNo)
     return QStringLiteral(".عمليات طي سند شماره   ' ") + QString::number(voucherNo) + QStringLiteral(" '   ثبت شد");
 }
 
+QString Posting::deletedMeanwhileMessage(qint64 voucherNo)
+{
+    return QStringLiteral("سند شماره %1 در همين فاصله از سيستم ديگري حذف شده است و چيزي ثبت نشد.").arg(voucherNo);
+}
+
+QString Posting::changedMeanwhileMessage(qint64 voucherNo)
+{
+    return QStringLiteral("سند شماره %1 در همين فاصله از سيستم ديگري تغيير کرده است و چيزي ثبت نشد. "
+                          "آن را دوباره باز کنيد تا ارقام تازه را ببينيد.")
+        .arg(voucherNo);
+}
+
 Status Posting::step(const QString &name)
 {
     return m_hook ? m_hook(name) : Status::success();
@@ -175,11 +187,45 @@ Status Posting::deleteEntries(const EntryScope &rows)
     return step(QStringLiteral("delete"));
 }
 
-Status Posting::repost(qint64 voucherNo, const EntryScope &oldRows, const PostingPlan &plan)
+Result<std::optional<VoucherSeen>> Posting::look(qint64 voucherNo)
 {
+    db::Query voucher(m_db, QStringLiteral("SELECT Sanad_ID FROM tbl_Sanad WHERE Sanad_ID = ?") + m_db.dialect().lockRows());
+    voucher.bind(voucherNo);
+    if (!voucher.exec())
+        return voucher.status();
+    if (!voucher.next())
+        return std::optional<VoucherSeen>();
+    db::Query rows(m_db, QStringLiteral("SELECT MAX(ID) FROM tbl_Moein WHERE ID_Sanad = ?"));
+    rows.bind(QString::number(voucherNo));
+    if (!rows.exec())
+        return rows.status();
+    VoucherSeen seen;
+    seen.number = voucherNo;
+    if (rows.next())
+        seen.newestEntry = rows.value(0).toLongLong();
+    return std::optional<VoucherSeen>(seen);
+}
+
+Status Posting::refuseIfChanged(const VoucherSeen &seen)
+{
+    auto now = look(seen.number);
+    if (!now)
+        return now.status();
+    if (!now.value())
+        return Status::failure(deletedMeanwhileMessage(seen.number));
+    if (*now.value() != seen)
+        return Status::failure(changedMeanwhileMessage(seen.number));
+    return Status::success();
+}
+
+Status Posting::repost(const VoucherSeen &seen, const EntryScope &oldRows, const PostingPlan &plan)
+{
+    const qint64 voucherNo = seen.number;
     db::Transaction tx(m_db);
     if (!tx.active())
         return tx.status();
+    if (Status s = refuseIfChanged(seen); !s)
+        return s;
     if (Status s = updateHeader(voucherNo, plan.header); !s)
         return s;
     if (Status s = step(QStringLiteral("voucher")); !s)
@@ -191,14 +237,16 @@ Status Posting::repost(qint64 voucherNo, const EntryScope &oldRows, const Postin
     return tx.commit();
 }
 
-Status Posting::remove(qint64 voucherNo, const EntryScope &rows, const QString &logText)
+Status Posting::remove(const VoucherSeen &seen, const EntryScope &rows, const QString &logText)
 {
     db::Transaction tx(m_db);
     if (!tx.active())
         return tx.status();
+    if (Status s = refuseIfChanged(seen); !s)
+        return s;
     if (Status s = deleteEntries(rows); !s)
         return s;
-    if (Status s = db::deleteRow(m_db, QStringLiteral("tbl_Sanad"), voucherNo); !s)
+    if (Status s = db::deleteRow(m_db, QStringLiteral("tbl_Sanad"), seen.number); !s)
         return s;
     if (Status s = step(QStringLiteral("voucher")); !s)
         return s;
@@ -322,23 +370,6 @@ Status renamePlaceCopies(db::Database &db, PlaceKind kind, qint64 id, const QStr
     const QString column = QString::fromLatin1(columns[int(kind)]);
     db::Query q(db, QStringLiteral("UPDATE tbl_Moein SET %1 = ? WHERE ID_%1 = ?").arg(column));
     q.bind(newName.trimmed()).bind(id);
-    if (!q.exec())
-        return q.status();
-    return Status::success();
-}
-
-Status renameGoodsCopies(db::Database &db, const QString &oldName, const QString &newName)
-{
-    const QString from = oldName.trimmed();
-    const QString to = newName.trimmed();
-    if (from.isEmpty() || from == to)
-        return Status::success();
-    const QString contains = db.dialect().isPostgres() ? QStringLiteral("strpos(%1, ?) > 0") : QStringLiteral("instr(%1, ?) > 0");
-    db::Query q(db, QStringLiteral("UPDATE tbl_Moein SET Sharh_Moein = replace(Sharh_Moein, ?, ?), "
-                                   "Moein_Total = replace(Moein_Total, ?, ?) WHERE ")
-                        + contains.arg(QStringLiteral("Sharh_Moein")) + QStringLiteral(" OR ")
-                        + contains.arg(QStringLiteral("Moein_Total")));
-    q.bind(from).bind(to).bind(from).bind(to).bind(from).bind(from);
     if (!q.exec())
         return q.status();
     return Status::success();
