@@ -270,10 +270,6 @@ Result<qint64> Settlement::settle(const SettlementInput &input)
     const Waybill &w = loaded.value();
     if (w.number.isEmpty())
         return Status::failure(QStringLiteral("بارنامه هنوز تاييد نشده است."));
-    auto goods = store.lines(w.id);
-    if (!goods)
-        return goods.status();
-    const QString summary = Waybills::summaryText(w, goods.value());
 
     accounting::Posting posting(m_db, m_userId);
     posting.setStepHook(m_hook);
@@ -291,6 +287,11 @@ Result<qint64> Settlement::settle(const SettlementInput &input)
         return Status::failure(accounting::Posting::deletedMeanwhileMessage(input.seen->number));
     if (input.seen && *input.seen != *existing)
         return Status::failure(accounting::Posting::changedMeanwhileMessage(input.seen->number));
+
+    auto goods = store.lines(w.id);
+    if (!goods)
+        return goods.status();
+    const QString summary = Waybills::summaryText(w, goods.value());
 
     accounting::PostingPlan plan;
     accounting::VoucherHeader &h = plan.header;
