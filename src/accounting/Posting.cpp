@@ -40,6 +40,18 @@ QString Posting::savedMessage(qint64 voucherNo)
     return QStringLiteral(".عمليات طي سند شماره   ' ") + QString::number(voucherNo) + QStringLiteral(" '   ثبت شد");
 }
 
+QString Posting::deletedMeanwhileMessage(qint64 voucherNo)
+{
+    return QStringLiteral("سند شماره %1 در همين فاصله از سيستم ديگري حذف شده است و چيزي ثبت نشد.").arg(voucherNo);
+}
+
+QString Posting::changedMeanwhileMessage(qint64 voucherNo)
+{
+    return QStringLiteral("سند شماره %1 در همين فاصله از سيستم ديگري تغيير کرده است و چيزي ثبت نشد. "
+                          "آن را دوباره باز کنيد تا ارقام تازه را ببينيد.")
+        .arg(voucherNo);
+}
+
 Status Posting::step(const QString &name)
 {
     return m_hook ? m_hook(name) : Status::success();
@@ -182,11 +194,45 @@ Status Posting::deleteEntries(const EntryScope &rows)
     return step(QStringLiteral("delete"));
 }
 
-Status Posting::repost(qint64 voucherNo, const EntryScope &oldRows, const PostingPlan &plan)
+Result<std::optional<VoucherSeen>> Posting::look(qint64 voucherNo)
 {
+    db::Query voucher(m_db, QStringLiteral("SELECT Sanad_ID FROM tbl_Sanad WHERE Sanad_ID = ?") + m_db.dialect().lockRows());
+    voucher.bind(voucherNo);
+    if (!voucher.exec())
+        return voucher.status();
+    if (!voucher.next())
+        return std::optional<VoucherSeen>();
+    db::Query rows(m_db, QStringLiteral("SELECT MAX(ID) FROM tbl_Moein WHERE ID_Sanad = ?"));
+    rows.bind(voucherNo);
+    if (!rows.exec())
+        return rows.status();
+    VoucherSeen seen;
+    seen.number = voucherNo;
+    if (rows.next())
+        seen.newestEntry = rows.value(0).toLongLong();
+    return std::optional<VoucherSeen>(seen);
+}
+
+Status Posting::refuseIfChanged(const VoucherSeen &seen)
+{
+    auto now = look(seen.number);
+    if (!now)
+        return now.status();
+    if (!now.value())
+        return Status::failure(deletedMeanwhileMessage(seen.number));
+    if (*now.value() != seen)
+        return Status::failure(changedMeanwhileMessage(seen.number));
+    return Status::success();
+}
+
+Status Posting::repost(const VoucherSeen &seen, const EntryScope &oldRows, const PostingPlan &plan)
+{
+    const qint64 voucherNo = seen.number;
     db::Transaction tx(m_db);
     if (!tx.active())
         return tx.status();
+    if (Status s = refuseIfChanged(seen); !s)
+        return s;
     if (Status s = updateHeader(voucherNo, plan.header); !s)
         return s;
     if (Status s = step(QStringLiteral("voucher")); !s)
@@ -198,14 +244,16 @@ Status Posting::repost(qint64 voucherNo, const EntryScope &oldRows, const Postin
     return tx.commit();
 }
 
-Status Posting::remove(qint64 voucherNo, const EntryScope &rows, const QString &logText)
+Status Posting::remove(const VoucherSeen &seen, const EntryScope &rows, const QString &logText)
 {
     db::Transaction tx(m_db);
     if (!tx.active())
         return tx.status();
+    if (Status s = refuseIfChanged(seen); !s)
+        return s;
     if (Status s = deleteEntries(rows); !s)
         return s;
-    if (Status s = db::deleteRow(m_db, QStringLiteral("tbl_Sanad"), voucherNo); !s)
+    if (Status s = db::deleteRow(m_db, QStringLiteral("tbl_Sanad"), seen.number); !s)
         return s;
     if (Status s = step(QStringLiteral("voucher")); !s)
         return s;

@@ -105,6 +105,16 @@ struct EntryScope {
     static EntryScope ofVoucher(qint64 voucherNo) { return {By::Voucher, voucherNo}; }
 };
 
+// What a screen saw of a voucher when it opened it: its number and the newest of its ledger rows.
+// Every re-posting writes the rows anew and keys are never used twice, so a voucher re-posted since
+// has a newer row. A save made on what the screen saw is refused when the voucher has been deleted
+// or re-posted meanwhile (by another seat), and nothing is written.
+struct VoucherSeen {
+    qint64 number = 0;
+    qint64 newestEntry = 0;   // the highest tbl_Moein.ID of the voucher; 0 without rows
+    friend bool operator==(const VoucherSeen &, const VoucherSeen &) = default;
+};
+
 class Posting {
 public:
     Posting(db::Database &db, qint64 userId) : m_db(db), m_userId(userId) {}
@@ -112,10 +122,16 @@ public:
     // A new voucher with its log row, ledger rows and finishing step. Returns the voucher number.
     Result<qint64> post(const PostingPlan &plan);
     // Rewrites an existing voucher in place (same number): its header is updated, the ledger rows
-    // of the scope are replaced by the plan's rows.
-    Status repost(qint64 voucherNo, const EntryScope &oldRows, const PostingPlan &plan);
-    // Deletes the ledger rows of the scope and the voucher, and logs the deletion.
-    Status remove(qint64 voucherNo, const EntryScope &rows, const QString &logText);
+    // of the scope are replaced by the plan's rows. Refused, with nothing written, when the voucher
+    // is no longer as the screen saw it.
+    Status repost(const VoucherSeen &seen, const EntryScope &oldRows, const PostingPlan &plan);
+    // Deletes the ledger rows of the scope and the voucher, and logs the deletion; refused in the
+    // same way.
+    Status remove(const VoucherSeen &seen, const EntryScope &rows, const QString &logText);
+
+    // The voucher as it stands now, or none when it is not there. Inside a transaction its row
+    // stays locked against other seats until the transaction ends.
+    Result<std::optional<VoucherSeen>> look(qint64 voucherNo);
 
     // Deletes only the ledger rows of a scope (inside a caller's transaction).
     Status deleteEntries(const EntryScope &rows);
@@ -127,9 +143,14 @@ public:
 
     // ".عمليات طي سند شماره   ' N '   ثبت شد", under the title "!ثبت شد".
     static QString savedMessage(qint64 voucherNo);
+    // Why a save on a voucher that another seat deleted or re-posted meanwhile was refused.
+    static QString deletedMeanwhileMessage(qint64 voucherNo);
+    static QString changedMeanwhileMessage(qint64 voucherNo);
 
 private:
     Status step(const QString &name);
+    // Inside the save's transaction: the voucher locked and compared with what the screen saw.
+    Status refuseIfChanged(const VoucherSeen &seen);
     Result<qint64> insertHeader(const VoucherHeader &header);
     Status updateHeader(qint64 voucherNo, const VoucherHeader &header);
     Status writeRest(qint64 voucherNo, const PostingPlan &plan);

@@ -138,7 +138,7 @@ Result<std::optional<StoredRow>> readVoucher(db::Database &db, qint64 voucherNo,
     db::Query q(db, QStringLiteral("SELECT No_THesab, ID_THesab, Barname_ID, ID_Hazine, N_THesab, Markaz_Hazine, Tarikh, "
                                    "Mablag_Daryaft, Mablag_Pardakht, Mablag_Hazine, Nagd, Cheq, Nesiye, Takhfif, Des "
                                    "FROM tbl_Sanad WHERE Sanad_ID = ?")
-                        + (lock && db.dialect().isPostgres() ? QStringLiteral(" FOR UPDATE") : QString()));
+                        + (lock ? db.dialect().lockRows() : QString()));
     q.bind(voucherNo);
     if (!q.exec())
         return q.status();
@@ -338,6 +338,19 @@ Result<PostingPlan> Vouchers::expensePlan(const ExpenseVoucher &given, VoucherLo
     return plan;
 }
 
+namespace {
+// The voucher as it stands inside the save's transaction, where its row is already locked.
+Result<VoucherSeen> currentlySeen(Posting &posting, qint64 voucherNo)
+{
+    auto seen = posting.look(voucherNo);
+    if (!seen)
+        return seen.status();
+    if (!seen.value())
+        return Status::failure(Vouchers::notFoundMessage());
+    return *seen.value();
+}
+} // namespace
+
 Result<qint64> Vouchers::postPlan(const std::function<Result<PostingPlan>()> &makePlan)
 {
     db::Transaction tx(m_db);
@@ -372,7 +385,10 @@ Status Vouchers::savePlan(qint64 voucherNo, VoucherSort sort, const std::functio
         return s;
     Posting posting(m_db, m_userId);
     posting.setStepHook(m_hook);
-    if (Status s = posting.repost(voucherNo, EntryScope::ofVoucher(voucherNo), plan.value()); !s)
+    auto seen = currentlySeen(posting, voucherNo);
+    if (!seen)
+        return seen.status();
+    if (Status s = posting.repost(seen.value(), EntryScope::ofVoucher(voucherNo), plan.value()); !s)
         return s;
     return tx.commit();
 }
@@ -392,7 +408,10 @@ Status Vouchers::remove(qint64 voucherNo, VoucherSort sort)
     Posting posting(m_db, m_userId);
     posting.setStepHook(m_hook);
     const QString log = voucherLogText(VoucherLog::Deleted, sort, voucherNo, r.date, r.amount(), name);
-    if (Status s = posting.remove(voucherNo, EntryScope::ofVoucher(voucherNo), log); !s)
+    auto seen = currentlySeen(posting, voucherNo);
+    if (!seen)
+        return seen.status();
+    if (Status s = posting.remove(seen.value(), EntryScope::ofVoucher(voucherNo), log); !s)
         return s;
     return tx.commit();
 }

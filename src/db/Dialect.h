@@ -28,6 +28,10 @@ public:
     QVariant boolValue(bool b) const;
     // Case-insensitive LIKE.
     QString likeOperator() const { return isPostgres() ? QStringLiteral("ILIKE") : QStringLiteral("LIKE"); }
+    // Appended to a SELECT inside a transaction: the rows it reads stay locked against other seats
+    // until the transaction ends, and it reads them as they were last committed. PostgreSQL needs
+    // FOR UPDATE; SQLite's writing transaction (BEGIN IMMEDIATE) already holds the whole file.
+    QString lockRows() const { return isPostgres() ? QStringLiteral(" FOR UPDATE") : QString(); }
 
 private:
     Engine m_engine;

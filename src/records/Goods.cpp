@@ -4,6 +4,7 @@
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "util/TextFold.h"
+#include "waybill/Waybills.h"
 
 #include <algorithm>
 #include <iterator>
@@ -320,38 +321,13 @@ Result<qint64> Goods::addItem(const QString &nameTyped, const QString &code, qin
                 QStringLiteral(" ايجاد کالاي جديد - نام کالا [") + closed(name));
 }
 
-Status Goods::replaceInTexts(const QString &table, const QString &column, const QString &oldName,
-                             const QString &newName)
-{
-    // A plain, case-sensitive substring replacement; only rows that hold the old name are written.
-    db::Query q(m_db, QStringLiteral("UPDATE %1 SET %2 = REPLACE(%2, ?, ?) WHERE %2 <> REPLACE(%2, ?, ?)")
-                          .arg(table, column));
-    q.bind(oldName).bind(newName).bind(oldName).bind(newName);
-    if (!q.exec())
-        return q.status();
-    return step(column);
-}
-
 Status Goods::renameItem(qint64 id, const QString &nameTyped, const QString &code)
 {
     const QString name = nameTyped.trimmed();
     if (name.isEmpty())
         return Status::failure(nameRequiredMessage());
     auto carryRename = [this, id, &name](const QString &oldName) -> Status {
-        db::Query lines(m_db, QStringLiteral("UPDATE tbl_Barname SET Kala_Name = ? WHERE Kala_ID = ?"));
-        lines.bind(name).bind(id);
-        if (!lines.exec())
-            return lines.status();
-        if (Status s = step(QStringLiteral("tbl_Barname")); !s)
-            return s;
-        // An empty old name would match everywhere; there is nothing of it to replace.
-        if (oldName.isEmpty())
-            return Status::success();
-        if (Status s = replaceInTexts(QStringLiteral("tbl_Barname_Group"), QStringLiteral("Kalaha"), oldName, name); !s)
-            return s;
-        if (Status s = replaceInTexts(QStringLiteral("tbl_Moein"), QStringLiteral("Sharh_Moein"), oldName, name); !s)
-            return s;
-        return replaceInTexts(QStringLiteral("tbl_Moein"), QStringLiteral("Moein_Total"), oldName, name);
+        return waybill::Waybills::renameGoodsCopies(m_db, id, oldName, name, [this](const QString &s) { return step(s); });
     };
     return Writer(m_db, m_userId, m_stepHook, QStringLiteral("goods"))
         .rename(kGoods, QStringLiteral("Kala_Name"), id,

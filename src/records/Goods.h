@@ -85,7 +85,8 @@ public:
     Result<qint64> addItem(const QString &name, const QString &code, qint64 mainGroup, qint64 subGroup,
                            const QString &unit);
     // Renames the goods (and sets its code), logged, with the old name replaced in the waybill
-    // lines of this goods, in the waybills' goods lists and in the ledger texts: all or nothing.
+    // lines of this goods and, as a whole name, in those waybills' goods lists and ledger texts:
+    // all or nothing.
     Status renameItem(qint64 id, const QString &name, const QString &code);
     // Writes one detail of the item (what frm_Kala's boxes edit in place).
     Status setDetail(qint64 id, GoodsDetail detail, const QVariant &value);
@@ -103,7 +104,7 @@ public:
     Status removeSubGroup(qint64 id);
 
     // A test seam: called after each step of a save ("goods", "log", "tbl_Barname", "Kalaha",
-    // "Sharh_Moein", "Moein_Total"); a failure it returns stops the save like a failed statement.
+    // "ledger"); a failure it returns stops the save like a failed statement.
     using StepHook = std::function<Status(const QString &step)>;
     void setStepHook(StepHook hook) { m_stepHook = std::move(hook); }
 
@@ -114,7 +115,6 @@ private:
     Result<qint64> addGroup(Level level, qint64 mainGroup, const QString &name);
     Status renameGroup(Level level, qint64 id, const QString &name);
     Status removeGroup(Level level, qint64 id);
-    Status replaceInTexts(const QString &table, const QString &column, const QString &oldName, const QString &newName);
 
     db::Database &m_db;
     qint64 m_userId;

@@ -5,6 +5,8 @@
 #include "util/JalaliDate.h"
 #include "util/TextFold.h"
 
+#include <tuple>
+
 namespace tavo::waybill {
 
 using accounting::LedgerEntry;
@@ -59,6 +61,34 @@ std::optional<Money> SettlementCalc::insuranceFor(Money goodsValue, const Settle
 QString SettlementCalc::debtorMark(const PaymentSplit &split)
 {
     return split.credit > Money() ? QStringLiteral("بد") : QStringLiteral("---");
+}
+
+SettlementReview SettlementCalc::review(const StoredSettlement &stored, const SettlementRates &rates)
+{
+    SettlementReview r;
+    const SettlementFigures &was = stored.figures;
+    r.figures = figures(was.charges, was.split, rates);
+    const SettlementFigures &now = r.figures;
+
+    QStringList changed;
+    if (stored.creditedDriverId != 0 && stored.creditedDriverId != stored.driverId)
+        changed << QStringLiteral("راننده از %1 به %2").arg(stored.creditedDriver.trimmed(), stored.driver.trimmed());
+    const std::tuple<QString, Money, Money> figures[] = {
+        {QStringLiteral("سهم گاراژ"), was.shares.garage, now.shares.garage},
+        {QStringLiteral("سهم پايانه"), was.shares.terminal, now.shares.terminal},
+        {QStringLiteral("سهم راننده"), was.shares.driver, now.shares.driver},
+        {QStringLiteral("جمع کل"), was.total, now.total},
+    };
+    for (const auto &[name, before, after] : figures)
+        if (before != after)
+            changed << QStringLiteral("%1 از %2 به %3").arg(name, before.format(), after.format());
+    if (changed.isEmpty())
+        return r;
+    r.changes = QStringLiteral("ارقام با نرخ ها و راننده فعلي دوباره حساب شد: ") + changed.join(QStringLiteral("، "))
+                + QLatin1Char('.');
+    if (now.split.sum() != now.total)
+        r.changes += QStringLiteral(" مبالغ دريافتي را با جمع کل تازه برابر کنيد.");
+    return r;
 }
 
 // ---- Texts and rows -----------------------------------------------------------------------
@@ -166,18 +196,40 @@ Result<StoredSettlement> Settlement::stored(qint64 waybillId)
     f.total = money("Jame_Kol");
     f.split = {money("M_Nagdi"), money("M_Cheq"), money("M_Nesiye"), money("M_Takhfif")};
     s.voucherDate = w->date;
+    s.driverId = w->driverId;
+    s.driver = w->driver;
     if (w->voucherNo) {
+        auto seen = accounting::Posting(m_db, m_userId).look(*w->voucherNo);
+        if (!seen)
+            return seen.status();
+        s.seen = seen.value();
         db::Query q(m_db, QStringLiteral("SELECT Tarikh, Des FROM tbl_Sanad WHERE Sanad_ID = ?"));
         q.bind(*w->voucherNo);
         if (!q.exec())
             return q.status();
-        if (q.next()) {
+        if (s.seen && q.next()) {
             s.voucherNo = w->voucherNo;
             s.voucherDate = q.value(0).toString();
             s.description = q.value(1).toString();
         }
+        db::Query credited(m_db, QStringLiteral("SELECT m.ID_THesab, d.Full_Name FROM tbl_Moein m LEFT JOIN tbl_Driver d "
+                                                "ON d.ID = m.ID_THesab WHERE m.Barname_ID = ? AND m.No_THesab = ?"));
+        credited.bind(waybillId).bind(accounting::partyKindText(PartyKind::Driver));
+        if (!credited.exec())
+            return credited.status();
+        if (credited.next()) {
+            s.creditedDriverId = credited.value(0).toLongLong();
+            s.creditedDriver = credited.value(1).toString();
+        }
     }
     return s;
+}
+
+QString Settlement::settledMeanwhileMessage(qint64 voucherNo)
+{
+    return QStringLiteral("اين بارنامه در همين فاصله از سيستم ديگري با سند شماره %1 تسويه شده است و چيزي ثبت نشد. "
+                          "براي اصلاح، آن را از ويرايش بارنامه باز کنيد.")
+        .arg(voucherNo);
 }
 
 Result<qint64> Settlement::settle(const SettlementInput &input)
@@ -191,27 +243,46 @@ Result<qint64> Settlement::settle(const SettlementInput &input)
     if (!SettlementCalc::canConfirm(f))
         return Status::failure(QStringLiteral("جمع مبالغ دريافتي با جمع کل برابر نيست."));
 
+    if (m_hook) {
+        if (Status s = m_hook(QStringLiteral("checked")); !s)
+            return s;
+    }
+
+    // Everything from here is decided on the waybill as it stands inside the save: its row stays
+    // locked until the end, so a second seat settling it at the same moment waits and then finds
+    // it settled.
+    db::Transaction tx(m_db);
+    if (!tx.active())
+        return tx.status();
     Waybills store(m_db, m_userId);
-    auto loaded = store.load(input.waybillId);
+    auto loaded = store.loadLocked(input.waybillId);
     if (!loaded)
         return loaded.status();
     const Waybill &w = loaded.value();
     if (w.number.isEmpty())
         return Status::failure(QStringLiteral("بارنامه هنوز تاييد نشده است."));
+
+    accounting::Posting posting(m_db, m_userId);
+    posting.setStepHook(m_hook);
+    // A settled waybill keeps its voucher; one whose voucher has gone gets a new one.
+    std::optional<accounting::VoucherSeen> existing;
+    if (w.voucherNo) {
+        auto now = posting.look(*w.voucherNo);
+        if (!now)
+            return now.status();
+        existing = now.value();
+    }
+    if (!input.seen && existing)
+        return Status::failure(settledMeanwhileMessage(existing->number));
+    if (input.seen && !existing)
+        return Status::failure(accounting::Posting::deletedMeanwhileMessage(input.seen->number));
+    if (input.seen && *input.seen != *existing)
+        return Status::failure(accounting::Posting::changedMeanwhileMessage(input.seen->number));
+
     auto goods = store.lines(w.id);
     if (!goods)
         return goods.status();
     const QString summary = Waybills::summaryText(w, goods.value());
-
-    // A settled waybill keeps its voucher; one whose voucher has gone gets a new one.
-    std::optional<qint64> existing;
-    if (w.voucherNo) {
-        auto found = db::scalar(m_db, QStringLiteral("SELECT COUNT(*) FROM tbl_Sanad WHERE Sanad_ID = ?"), {*w.voucherNo});
-        if (!found)
-            return found.status();
-        if (found.value() > 0)
-            existing = w.voucherNo;
-    }
 
     accounting::PostingPlan plan;
     accounting::VoucherHeader &h = plan.header;
@@ -250,27 +321,25 @@ Result<qint64> Settlement::settle(const SettlementInput &input)
         return Status::success();
     };
 
-    accounting::Posting posting(m_db, m_userId);
-    posting.setStepHook(m_hook);
+    qint64 voucherNo = 0;
     if (existing) {
         if (Status s = posting.repost(*existing, accounting::EntryScope::ofWaybill(w.id), plan); !s)
             return s;
-        return *existing;
+        voucherNo = existing->number;
+    } else {
+        // No rows of this waybill may outlive a voucher that has gone: they go in the same save.
+        if (w.voucherNo) {
+            if (Status s = posting.deleteEntries(accounting::EntryScope::ofWaybill(w.id)); !s)
+                return s;
+        }
+        auto posted = posting.post(plan);
+        if (!posted)
+            return posted.status();
+        voucherNo = posted.value();
     }
-    // No rows of this waybill may outlive a voucher that has gone: they go in the same save.
-    db::Transaction tx(m_db);
-    if (!tx.active())
-        return tx.status();
-    if (w.voucherNo) {
-        if (Status s = posting.deleteEntries(accounting::EntryScope::ofWaybill(w.id)); !s)
-            return s;
-    }
-    auto voucherNo = posting.post(plan);
-    if (!voucherNo)
-        return voucherNo.status();
     if (Status s = tx.commit(); !s)
         return s;
-    return voucherNo.value();
+    return voucherNo;
 }
 
 } // namespace tavo::waybill

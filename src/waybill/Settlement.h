@@ -47,6 +47,17 @@ struct SettlementFigures {
     accounting::PaymentSplit split;     // T13 to T16
 };
 
+struct StoredSettlement;
+
+// A settled waybill opened again: the charges and the split as stored, the shares and the total
+// worked out anew from the rates and the driver the waybill now has.
+struct SettlementReview {
+    SettlementFigures figures;
+    // One line naming what the new working changed (the driver credited, each share, the total),
+    // each with its old and new figure; empty when nothing changed.
+    QString changes;
+};
+
 class SettlementCalc {
 public:
     static Shares shares(Money freight, const SettlementRates &rates);
@@ -64,6 +75,9 @@ public:
     static bool canConfirm(const SettlementFigures &f) { return f.total > Money() && f.split.sum() == f.total; }
     // "بد" with a credit part, otherwise "---".
     static QString debtorMark(const accounting::PaymentSplit &split);
+    // The stored settlement worked out again with today's rates. The split is kept as stored;
+    // when it no longer adds up, the remaining amount shows what the clerk has to settle.
+    static SettlementReview review(const StoredSettlement &stored, const SettlementRates &rates);
 };
 
 // What the screen confirms: the figures as it shows them (the shares as they were worked out,
@@ -73,6 +87,9 @@ struct SettlementInput {
     QString voucherDate;                // T18
     QString description;                // T17, the voucher's Des
     SettlementFigures figures;
+    // The voucher the screen found on the waybill when it opened (StoredSettlement::seen); none
+    // for a waybill not settled yet. The save is refused when the waybill no longer stands so.
+    std::optional<accounting::VoucherSeen> seen;
 };
 
 // The stored settlement of a waybill, to fill the screen in edit mode.
@@ -81,6 +98,13 @@ struct StoredSettlement {
     QString voucherDate;
     QString description;
     std::optional<qint64> voucherNo;
+    std::optional<accounting::VoucherSeen> seen;
+    // The driver whose share the ledger credits now (0 without a driver row), and the driver the
+    // waybill names now (the editing screen may have changed it).
+    qint64 creditedDriverId = 0;
+    QString creditedDriver;
+    qint64 driverId = 0;
+    QString driver;
 };
 
 class Settlement {
@@ -97,9 +121,16 @@ public:
     // keeps its voucher number and gets a fresh set of ledger rows. A total that is not the sum of
     // its charges and shares, or a split that does not add up to the total, is refused. Returns
     // the voucher number.
+    // Whether the waybill has a voucher is decided inside the save, on the locked waybill row:
+    // when another seat has settled it, or deleted or re-posted its voucher, since the screen
+    // looked (input.seen), the save is refused with a message and nothing is written.
     Result<qint64> settle(const SettlementInput &input);
 
-    // Passed on to the posting, for tests that interrupt a save.
+    // Why a second seat's settlement of a waybill that was settled meanwhile was refused.
+    static QString settledMeanwhileMessage(qint64 voucherNo);
+
+    // Passed on to the posting, for tests that interrupt a save; also called with "checked" once
+    // the input is checked, before the save's transaction begins.
     void setStepHook(accounting::Posting::StepHook hook) { m_hook = std::move(hook); }
 
 private:

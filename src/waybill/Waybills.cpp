@@ -46,6 +46,17 @@ QString incremented(const QString &number)
     return digits;
 }
 
+// The marks around a goods name in the summary: "نام کالا : " name " --- وزن : " weight " تن ".
+QString goodsMark()
+{
+    return QStringLiteral("نام کالا : ");
+}
+
+QString weightMark()
+{
+    return QStringLiteral(" --- وزن : ");
+}
+
 QString weightText(double weight)
 {
     return QString::number(weight, 'g', 15);
@@ -115,8 +126,11 @@ Status Waybills::step(const QString &name)
 
 Result<QString> Waybills::proposedNumber()
 {
-    db::Query q(m_db, QStringLiteral("SELECT ID_Barname FROM tbl_Barname_Group "
-                                     "WHERE ID_Barname IS NOT NULL AND ID_Barname <> '' ORDER BY ID DESC LIMIT 1"));
+    // Numbers are text of digits: the longest without its leading zeros is the highest, and
+    // among those of one length the text order is the numeric order.
+    db::Query q(m_db, QStringLiteral("SELECT ID_Barname FROM tbl_Barname_Group WHERE ID_Barname IS NOT NULL AND "
+                                     "ID_Barname <> '' ORDER BY length(ltrim(ID_Barname, '0')) DESC, "
+                                     "ltrim(ID_Barname, '0') DESC LIMIT 1"));
     if (!q.exec())
         return q.status();
     if (!q.next())
@@ -223,55 +237,55 @@ Status Waybills::refuseIfDuplicate(qint64 waybillId, const QString &number)
     return Status::success();
 }
 
-Result<QVariantMap> Waybills::entryColumns(const WaybillEntry &e)
+Result<QVariantMap> Waybills::entryColumns(const WaybillEntry &e, const Waybill &stored)
 {
     struct Pick {
         QString table;
         qint64 id;
-        QStringList columns;
+        QString key;            // the waybill's key column
+        QStringList columns;    // read from the base record
+        QStringList copies;     // the waybill's columns they are copied into, in the same order
         QString missing;
     };
     const std::vector<Pick> picks = {
-        {QStringLiteral("tbl_Frestande"), e.senderId, {QStringLiteral("Frestande")}, QStringLiteral("فرستنده را انتخاب کنيد.")},
-        {QStringLiteral("tbl_Girande"), e.receiverId, {QStringLiteral("Girande")}, QStringLiteral("گيرنده را انتخاب کنيد.")},
-        {QStringLiteral("tbl_Mabda"), e.originId, {QStringLiteral("Mabda")}, QStringLiteral("مبدا را انتخاب کنيد.")},
-        {QStringLiteral("tbl_Magsad"), e.destinationId, {QStringLiteral("Magsad")}, QStringLiteral("مقصد را انتخاب کنيد.")},
-        {QStringLiteral("tbl_THesab"), e.customerId, {QStringLiteral("Full_Name"), QStringLiteral("Mobile")},
+        {QStringLiteral("tbl_Frestande"), e.senderId, QStringLiteral("ID_Frestande"), {QStringLiteral("Frestande")},
+         {QStringLiteral("Frestande")}, QStringLiteral("فرستنده را انتخاب کنيد.")},
+        {QStringLiteral("tbl_Girande"), e.receiverId, QStringLiteral("ID_Girande"), {QStringLiteral("Girande")},
+         {QStringLiteral("Girande")}, QStringLiteral("گيرنده را انتخاب کنيد.")},
+        {QStringLiteral("tbl_Mabda"), e.originId, QStringLiteral("ID_Mabda"), {QStringLiteral("Mabda")},
+         {QStringLiteral("Mabda")}, QStringLiteral("مبدا را انتخاب کنيد.")},
+        {QStringLiteral("tbl_Magsad"), e.destinationId, QStringLiteral("ID_Magsad"), {QStringLiteral("Magsad")},
+         {QStringLiteral("Magsad")}, QStringLiteral("مقصد را انتخاب کنيد.")},
+        {QStringLiteral("tbl_THesab"), e.customerId, QStringLiteral("ID_THesab"),
+         {QStringLiteral("Full_Name"), QStringLiteral("Mobile")}, {QStringLiteral("N_THesab"), QStringLiteral("T_Tel")},
          QStringLiteral("طرف حساب را انتخاب کنيد.")},
-        {QStringLiteral("tbl_Driver"), e.driverId,
+        {QStringLiteral("tbl_Driver"), e.driverId, QStringLiteral("ID_Driver"),
          {QStringLiteral("Full_Name"), QStringLiteral("Car_Name"), QStringLiteral("Pelak"), QStringLiteral("Iran")},
+         {QStringLiteral("N_Driver"), QStringLiteral("Vasile_Nagliye"), QStringLiteral("Pelak"), QStringLiteral("Iran")},
          QStringLiteral("راننده را انتخاب کنيد.")},
     };
-    std::vector<QVariantMap> rows;
+    QVariantMap values{
+        {QStringLiteral("Tarikh"), e.date},
+        {QStringLiteral("ID_Barname"), digitsOf(e.number)},
+        {QStringLiteral("Des_Barname"), e.description},
+    };
     for (const Pick &p : picks) {
+        values.insert(p.key, p.id);
+        const bool sameRecord = p.id > 0 && stored.columns.value(p.key).toLongLong() == p.id;
+        if (sameRecord && !stored.columns.value(p.copies.first()).toString().trimmed().isEmpty()) {
+            for (const QString &copy : p.copies)
+                values.insert(copy, stored.columns.value(copy));
+            continue;
+        }
         auto row = rowById(m_db, p.table, p.id, p.columns);
         if (!row)
             return row.status();
         if (!row.value())
             return Status::failure(p.missing);
-        rows.push_back(*row.value());
+        for (int i = 0; i < p.columns.size(); ++i)
+            values.insert(p.copies[i], row.value()->value(p.columns[i]));
     }
-    return QVariantMap{
-        {QStringLiteral("Tarikh"), e.date},
-        {QStringLiteral("ID_Barname"), digitsOf(e.number)},
-        {QStringLiteral("ID_Frestande"), e.senderId},
-        {QStringLiteral("Frestande"), rows[0].value(QStringLiteral("Frestande"))},
-        {QStringLiteral("ID_Girande"), e.receiverId},
-        {QStringLiteral("Girande"), rows[1].value(QStringLiteral("Girande"))},
-        {QStringLiteral("ID_Mabda"), e.originId},
-        {QStringLiteral("Mabda"), rows[2].value(QStringLiteral("Mabda"))},
-        {QStringLiteral("ID_Magsad"), e.destinationId},
-        {QStringLiteral("Magsad"), rows[3].value(QStringLiteral("Magsad"))},
-        {QStringLiteral("ID_THesab"), e.customerId},
-        {QStringLiteral("N_THesab"), rows[4].value(QStringLiteral("Full_Name"))},
-        {QStringLiteral("T_Tel"), rows[4].value(QStringLiteral("Mobile"))},
-        {QStringLiteral("ID_Driver"), e.driverId},
-        {QStringLiteral("N_Driver"), rows[5].value(QStringLiteral("Full_Name"))},
-        {QStringLiteral("Vasile_Nagliye"), rows[5].value(QStringLiteral("Car_Name"))},
-        {QStringLiteral("Pelak"), rows[5].value(QStringLiteral("Pelak"))},
-        {QStringLiteral("Iran"), rows[5].value(QStringLiteral("Iran"))},
-        {QStringLiteral("Des_Barname"), e.description},
-    };
+    return values;
 }
 
 Status Waybills::confirm(qint64 waybillId, const WaybillEntry &entry)
@@ -297,16 +311,19 @@ Status Waybills::confirm(qint64 waybillId, const WaybillEntry &entry)
 
     WaybillEntry clean = entry;
     clean.date = textfold::toAsciiDigits(entry.date.trimmed());
-    auto columns = entryColumns(clean);
-    if (!columns)
-        return columns.status();
-    QVariantMap values = columns.value();
-    values.insert(QStringLiteral("Kalaha"), goodsListText(goods.value()));
 
     Status written = [&]() -> Status {
         db::Transaction tx(m_db);
         if (!tx.active())
             return tx.status();
+        auto stored = loadLocked(waybillId);
+        if (!stored)
+            return stored.status();
+        auto columns = entryColumns(clean, stored.value());
+        if (!columns)
+            return columns.status();
+        QVariantMap values = columns.value();
+        values.insert(QStringLiteral("Kalaha"), goodsListText(goods.value()));
         QStringList sets;
         for (auto it = values.cbegin(); it != values.cend(); ++it)
             sets << db::Dialect::ident(it.key()) + QStringLiteral(" = ?");
@@ -337,6 +354,8 @@ Status Waybills::cancelEntry(qint64 waybillId)
     db::Transaction tx(m_db);
     if (!tx.active())
         return tx.status();
+    if (auto locked = lockRow(waybillId); !locked)
+        return locked.status();
     auto settled = db::scalar(m_db, QStringLiteral("SELECT COUNT(*) FROM tbl_Barname_Group WHERE ID = ? AND Sanad_ID IS NOT NULL"),
                               {waybillId});
     if (!settled)
@@ -350,6 +369,27 @@ Status Waybills::cancelEntry(qint64 waybillId)
     if (Status s = db::deleteRow(m_db, kWaybills, waybillId); !s)
         return s;
     return tx.commit();
+}
+
+Result<bool> Waybills::lockRow(qint64 waybillId)
+{
+    db::Query q(m_db, QStringLiteral("SELECT ID FROM tbl_Barname_Group WHERE ID = ?") + m_db.dialect().lockRows());
+    q.bind(waybillId);
+    if (!q.exec())
+        return q.status();
+    return q.next();
+}
+
+Result<Waybill> Waybills::loadLocked(qint64 waybillId)
+{
+    if (m_db.transactionDepth() == 0)
+        return Status::failure(QStringLiteral("ذخيره اطلاعات انجام نشد."), QStringLiteral("loadLocked outside a transaction"));
+    auto found = lockRow(waybillId);
+    if (!found)
+        return found.status();
+    if (!found.value())
+        return Status::failure(missingMessage());
+    return load(waybillId);
 }
 
 Result<Waybill> Waybills::load(qint64 waybillId)
@@ -396,8 +436,7 @@ QString Waybills::summaryText(const Waybill &w, const std::vector<GoodsLine> &li
                 + w.receiver.trimmed() + crlf() + QStringLiteral("مبدا : ") + w.origin.trimmed() + crlf()
                 + QStringLiteral("مقصد : ") + w.destination.trimmed() + crlf();
     for (const GoodsLine &l : lines)
-        s += QStringLiteral("نام کالا : ") + l.goodsName.trimmed() + QStringLiteral(" --- وزن : ") + weightText(l.weight)
-             + QStringLiteral(" تن ") + crlf();
+        s += goodsMark() + l.goodsName.trimmed() + weightMark() + weightText(l.weight) + QStringLiteral(" تن ") + crlf();
     return s;
 }
 
@@ -407,6 +446,48 @@ QString Waybills::goodsListText(const std::vector<GoodsLine> &lines)
     for (const GoodsLine &l : lines)
         s += l.goodsName.trimmed() + crlf();
     return s;
+}
+
+Status Waybills::renameGoodsCopies(db::Database &db, qint64 goodsId, const QString &oldName, const QString &newName,
+                                   const std::function<Status(const QString &step)> &step)
+{
+    auto done = [&](const char *name) { return step ? step(QString::fromLatin1(name)) : Status::success(); };
+    const QString from = oldName.trimmed();
+    const QString to = newName.trimmed();
+    db::Query lines(db, QStringLiteral("UPDATE tbl_Barname SET Kala_Name = ? WHERE Kala_ID = ?"));
+    lines.bind(to).bind(goodsId);
+    if (!lines.exec())
+        return lines.status();
+    if (Status s = done("tbl_Barname"); !s)
+        return s;
+    // An empty old name would match everywhere; there is nothing of it to replace.
+    if (from.isEmpty() || from == to)
+        return Status::success();
+    const QString carrying = QStringLiteral("(SELECT ID FROM tbl_Barname WHERE Kala_ID = ?)");
+
+    // The list with CR LF put in front, so that every entry stands between two line breaks; an
+    // entry right after a replaced one lost its leading break to that match, so a second pass
+    // takes those. The added break is cut off again.
+    const QString entryFrom = crlf() + from + crlf();
+    const QString entryTo = crlf() + to + crlf();
+    db::Query lists(db, QStringLiteral("UPDATE tbl_Barname_Group SET Kalaha = substr(replace(replace(? || Kalaha, ?, ?), ?, ?), 3) "
+                                       "WHERE Kalaha IS NOT NULL AND ID IN ")
+                            + carrying);
+    lists.bind(crlf()).bind(entryFrom).bind(entryTo).bind(entryFrom).bind(entryTo).bind(goodsId);
+    if (!lists.exec())
+        return lists.status();
+    if (Status s = done("Kalaha"); !s)
+        return s;
+
+    const QString lineFrom = goodsMark() + from + weightMark();
+    const QString lineTo = goodsMark() + to + weightMark();
+    db::Query ledger(db, QStringLiteral("UPDATE tbl_Moein SET Sharh_Moein = replace(Sharh_Moein, ?, ?), "
+                                        "Moein_Total = replace(Moein_Total, ?, ?) WHERE Barname_ID IN ")
+                             + carrying);
+    ledger.bind(lineFrom).bind(lineTo).bind(lineFrom).bind(lineTo).bind(goodsId);
+    if (!ledger.exec())
+        return ledger.status();
+    return done("ledger");
 }
 
 Result<WaybillSnapshot> Waybills::snapshot(qint64 waybillId)
@@ -461,7 +542,7 @@ Status Waybills::remove(qint64 waybillId)
     db::Transaction tx(m_db);
     if (!tx.active())
         return tx.status();
-    auto w = load(waybillId);
+    auto w = loadLocked(waybillId);
     if (!w)
         return w.status();
     accounting::Posting posting(m_db, m_userId);

@@ -95,8 +95,8 @@ public:
     static QString missingMessage() { return QStringLiteral("بارنامه مورد نظر در بانک اطلاعاتي يافت نشد."); }
 
     // ---- Entry ----
-    // The number proposed for a new waybill: the number of the most recently entered waybill
-    // (highest ID among those with a number) plus one; empty when none has a number yet.
+    // The number proposed for a new waybill: one more than the highest number in use (compared
+    // as numbers), read at the moment it is asked for; empty when none has a number yet.
     Result<QString> proposedNumber();
     // Appends an unfinished waybill row dated `date` and returns its ID.
     Result<qint64> start(const QString &date);
@@ -115,6 +115,9 @@ public:
     // in one transaction. A refusal carries the exact message (duplicate number, no goods). The
     // number stays unique even when another seat confirms the same number at the same moment:
     // the database refuses the second, which gets the duplicate message.
+    // A list left on the record the waybill already names keeps the copies stored on the waybill
+    // (a driver's name kept by hand, the vehicle and plate it travelled with, the customer's
+    // mobile of that day); only a record chosen anew brings its names from the base tables.
     Status confirm(qint64 waybillId, const WaybillEntry &entry);
 
     // Removes an unfinished waybill and its goods lines (entry Cancel). A settled waybill is
@@ -123,10 +126,23 @@ public:
 
     // ---- Reading ----
     Result<Waybill> load(qint64 waybillId);
+    // Inside a transaction: the waybill's row locked against other seats until the transaction
+    // ends, and the waybill read as it now stands. Every save that decides from what a waybill
+    // holds reads it this way.
+    Result<Waybill> loadLocked(qint64 waybillId);
     // "فرستنده : ..." CR LF ... one "نام کالا : ... --- وزن : ... تن " line per goods line.
     static QString summaryText(const Waybill &w, const std::vector<GoodsLine> &lines);
     // The trimmed goods names in line order, each followed by CR LF.
     static QString goodsListText(const std::vector<GoodsLine> &lines);
+
+    // A goods item renamed: its name on the waybill lines that carry it, and, on those waybills,
+    // in the goods list and in the ledger texts made from the summary. Only whole names are
+    // replaced, found by the marks these texts put around each name (CR LF after each entry of
+    // the list; "نام کالا : " before and " --- وزن : " after each goods line of the summary), so
+    // "چاي سبز" stays as it is when "چاي" is renamed. Runs inside the rename's transaction; step
+    // is called after each of its writes ("tbl_Barname", "Kalaha", "ledger").
+    static Status renameGoodsCopies(db::Database &db, qint64 goodsId, const QString &oldName, const QString &newName,
+                                    const std::function<Status(const QString &step)> &step = {});
 
     // ---- Editing ----
     Result<WaybillSnapshot> snapshot(qint64 waybillId);
@@ -148,7 +164,9 @@ public:
 private:
     Status step(const QString &name);
     Status refuseIfDuplicate(qint64 waybillId, const QString &number);
-    Result<QVariantMap> entryColumns(const WaybillEntry &entry);
+    // Whether the row is there; inside a transaction it stays locked until the end of it.
+    Result<bool> lockRow(qint64 waybillId);
+    Result<QVariantMap> entryColumns(const WaybillEntry &entry, const Waybill &stored);
     Status insertLine(const GoodsLine &line);
 
     db::Database &m_db;

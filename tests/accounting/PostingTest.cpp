@@ -91,6 +91,14 @@ protected:
         return p;
     }
 
+    // The voucher as a screen opening it now finds it.
+    accounting::VoucherSeen seenNow(qint64 voucherNo, db::Database *seat = nullptr)
+    {
+        auto seen = Posting(seat ? *seat : db(), 1).look(voucherNo);
+        EXPECT_TRUE(seen && seen.value()) << voucherNo;
+        return seen && seen.value() ? *seen.value() : accounting::VoucherSeen{};
+    }
+
     void expectBooksConsistent()
     {
         auto problems = accounting::ledgerProblems(db());
@@ -113,17 +121,66 @@ TEST_P(PostingTest, AVoucherIsPostedRewrittenInPlaceAndDeletedWithItsRows)
               QStringLiteral(" ثبت سند جديد به شماره ") + QString::number(no.value()));
     expectBooksConsistent();
 
-    ASSERT_TRUE(posting.repost(no.value(), EntryScope::ofVoucher(no.value()),
+    ASSERT_TRUE(posting.repost(seenNow(no.value()), EntryScope::ofVoucher(no.value()),
                                handVoucher(PartyKind::Customer, 5, QStringLiteral("رضا"), rials(2'500), true)));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbl_Sanad")), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbl_Moein")), 1);
     EXPECT_EQ(accounting::balanceOf(db(), PartyKind::Customer, 5)->credit, rials(2'500));
     expectBooksConsistent();
 
-    ASSERT_TRUE(posting.remove(no.value(), EntryScope::ofVoucher(no.value()), QStringLiteral(" حذف سند")));
+    ASSERT_TRUE(posting.remove(seenNow(no.value()), EntryScope::ofVoucher(no.value()), QStringLiteral(" حذف سند")));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbl_Sanad")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbl_Moein")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbl_Process")), 3);
+}
+
+// Seat B opened a voucher; seat A re-posts it, then deletes it. Each save B makes on what it saw
+// is refused with its message and writes nothing.
+TEST_P(PostingTest, ASaveOnAVoucherRepostedOrDeletedMeanwhileIsRefusedAndWritesNothing)
+{
+    auto other = db::Database::open(temp->location());
+    ASSERT_TRUE(other) << other.status().detail().toStdString();
+    Posting seatA(db(), 1), seatB(*other.value(), 2);
+    auto no = seatA.post(handVoucher(PartyKind::Customer, 5, QStringLiteral("رضا"), rials(1'000), true));
+    ASSERT_TRUE(no);
+    const qint64 n = no.value();
+
+    struct Case {
+        const char *what;
+        std::function<Status(const accounting::VoucherSeen &)> byA;
+        QString message;
+    };
+    const std::vector<Case> cases = {
+        {"re-posted",
+         [&](const accounting::VoucherSeen &seen) {
+             return seatA.repost(seen, EntryScope::ofVoucher(n),
+                                 handVoucher(PartyKind::Customer, 5, QStringLiteral("رضا"), rials(2'000), true));
+         },
+         Posting::changedMeanwhileMessage(n)},
+        {"deleted",
+         [&](const accounting::VoucherSeen &seen) { return seatA.remove(seen, EntryScope::ofVoucher(n), QStringLiteral(" حذف سند")); },
+         Posting::deletedMeanwhileMessage(n)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const accounting::VoucherSeen seenByB = seenNow(n, other.value().get());
+        ASSERT_TRUE(c.byA(seenNow(n)));
+        const qint64 vouchers = count(QStringLiteral("SELECT COUNT(*) FROM tbl_Sanad"));
+        const qint64 rows = count(QStringLiteral("SELECT COUNT(*) FROM tbl_Moein"));
+        const qint64 logs = count(QStringLiteral("SELECT COUNT(*) FROM tbl_Process"));
+        const Money credit = accounting::balanceOf(db(), PartyKind::Customer, 5)->credit;
+
+        EXPECT_EQ(seatB.repost(seenByB, EntryScope::ofVoucher(n),
+                               handVoucher(PartyKind::Customer, 5, QStringLiteral("رضا"), rials(3'000), true))
+                      .message(),
+                  c.message);
+        EXPECT_EQ(seatB.remove(seenByB, EntryScope::ofVoucher(n), QStringLiteral(" حذف سند")).message(), c.message);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbl_Sanad")), vouchers);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbl_Moein")), rows);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbl_Process")), logs);
+        EXPECT_EQ(accounting::balanceOf(db(), PartyKind::Customer, 5)->credit, credit);
+        expectBooksConsistent();
+    }
 }
 
 TEST_P(PostingTest, DeletingAVoucherLeavesTheRowsOfAWaybillNumberedLikeIt)
@@ -137,7 +194,7 @@ TEST_P(PostingTest, DeletingAVoucherLeavesTheRowsOfAWaybillNumberedLikeIt)
                                {QStringLiteral("ID_Sanad_Barname"), QString::number(no.value())},
                                {QStringLiteral("Barname_ID"), 77},
                                {QStringLiteral("Bed"), rials(5).raw()}}));
-    ASSERT_TRUE(posting.remove(no.value(), EntryScope::ofVoucher(no.value()), {}));
+    ASSERT_TRUE(posting.remove(seenNow(no.value()), EntryScope::ofVoucher(no.value()), {}));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbl_Moein WHERE Barname_ID = 77")), 1);
 }
 

@@ -122,7 +122,9 @@ TEST_P(VoucherNumbers, ARangeTakesTheVouchersBetweenItsNumbers)
         ASSERT_EQ(no.value(), n);
     }
     const qint64 lastRow = count(temp->db(), QStringLiteral("SELECT MAX(ID) FROM tbl_Moein"));
-    ASSERT_TRUE(posting.remove(25, EntryScope::ofVoucher(25), {}));
+    auto seen = posting.look(25);
+    ASSERT_TRUE(seen && seen.value());
+    ASSERT_TRUE(posting.remove(*seen.value(), EntryScope::ofVoucher(25), {}));
     const qint64 indexes = indexCount(temp->db());
     ASSERT_EQ(indexes, qint64(db::findTable(QStringLiteral("tbl_Moein"))->indexes.size()));
 

@@ -70,27 +70,31 @@ TEST_P(GoodsCatalogue, RenameIsCarriedIntoWaybillsAndLedgerOrNotAtAll)
 {
     const qint64 item = goods().addItem(QStringLiteral("سيمان"), QStringLiteral("1"), main, sub, QStringLiteral(" کيسه")).value();
     const qint64 other = goods().addItem(QStringLiteral("گچ"), QStringLiteral("2"), main, sub, QStringLiteral(" کيسه")).value();
-    const qint64 waybill = insert(db(), QStringLiteral("tbl_Barname_Group"),
-                                  {{QStringLiteral("Kalaha"), QStringLiteral("سيمان\nگچ\nسيمان سفيد")}});
+    // A waybill carrying both, with a third goods name that contains the renamed one.
+    const QString list = QStringLiteral("سيمان\r\nگچ\r\nسيمان سفيد\r\n");
+    const QString summary = QStringLiteral("براساس بارنامه شماره \r\nفرستنده : انبار سيمان\r\n"
+                                           "نام کالا : سيمان --- وزن : 1 تن \r\nنام کالا : سيمان سفيد --- وزن : 2 تن");
+    const qint64 waybill = insert(db(), QStringLiteral("tbl_Barname_Group"), {{QStringLiteral("Kalaha"), list}});
     insert(db(), QStringLiteral("tbl_Barname"), {{QStringLiteral("ID"), waybill}, {QStringLiteral("Kala_ID"), item},
                                                  {QStringLiteral("Kala_Name"), QStringLiteral("سيمان")}});
     insert(db(), QStringLiteral("tbl_Barname"), {{QStringLiteral("ID"), waybill}, {QStringLiteral("Kala_ID"), other},
                                                  {QStringLiteral("Kala_Name"), QStringLiteral("گچ")}});
-    insert(db(), QStringLiteral("tbl_Moein"), {{QStringLiteral("Sharh_Moein"), QStringLiteral("حمل سيمان")},
-                                               {QStringLiteral("Moein_Total"), QStringLiteral("سيمان ، گچ")}});
+    insert(db(), QStringLiteral("tbl_Moein"), {{QStringLiteral("Barname_ID"), waybill}, {QStringLiteral("Sharh_Moein"), summary},
+                                               {QStringLiteral("Moein_Total"), summary + QStringLiteral("فوري")}});
 
     // A failure at any step leaves every copy and the log as they were.
     const qint64 logRows = count(db(), QStringLiteral("SELECT COUNT(*) FROM tbl_Process"));
     for (const QString &step : {QStringLiteral("goods"), QStringLiteral("log"), QStringLiteral("tbl_Barname"),
-                               QStringLiteral("Kalaha"), QStringLiteral("Sharh_Moein"), QStringLiteral("Moein_Total")}) {
+                               QStringLiteral("Kalaha"), QStringLiteral("ledger")}) {
         SCOPED_TRACE(step.toStdString());
         goods().setStepHook([step](const QString &reached) {
             return reached == step ? Status::failure(QStringLiteral("injected")) : Status::success();
         });
         EXPECT_FALSE(goods().renameItem(item, QStringLiteral("پودر سيمان"), QStringLiteral("1")));
         EXPECT_EQ(text(db(), QStringLiteral("SELECT Kala_Name FROM tbl_Kala WHERE ID = ?"), {item}), QStringLiteral("سيمان"));
-        EXPECT_EQ(text(db(), QStringLiteral("SELECT Kalaha FROM tbl_Barname_Group")), QStringLiteral("سيمان\nگچ\nسيمان سفيد"));
-        EXPECT_EQ(text(db(), QStringLiteral("SELECT Moein_Total FROM tbl_Moein")), QStringLiteral("سيمان ، گچ"));
+        EXPECT_EQ(text(db(), QStringLiteral("SELECT Kala_Name FROM tbl_Barname WHERE Kala_ID = ?"), {item}), QStringLiteral("سيمان"));
+        EXPECT_EQ(text(db(), QStringLiteral("SELECT Kalaha FROM tbl_Barname_Group")), list);
+        EXPECT_EQ(text(db(), QStringLiteral("SELECT Sharh_Moein FROM tbl_Moein")), summary);
         EXPECT_EQ(count(db(), QStringLiteral("SELECT COUNT(*) FROM tbl_Process")), logRows);
     }
     goods().setStepHook({});
@@ -98,11 +102,13 @@ TEST_P(GoodsCatalogue, RenameIsCarriedIntoWaybillsAndLedgerOrNotAtAll)
     ASSERT_TRUE(goods().renameItem(item, QStringLiteral("پودر سيمان"), QStringLiteral("1")));
     EXPECT_EQ(text(db(), QStringLiteral("SELECT Kala_Name FROM tbl_Barname WHERE Kala_ID = ?"), {item}), QStringLiteral("پودر سيمان"));
     EXPECT_EQ(text(db(), QStringLiteral("SELECT Kala_Name FROM tbl_Barname WHERE Kala_ID = ?"), {other}), QStringLiteral("گچ"));
-    // A plain substring replacement, also inside longer texts.
+    // Whole names only: "سيمان سفيد" and the sender "انبار سيمان" stay as they are.
     EXPECT_EQ(text(db(), QStringLiteral("SELECT Kalaha FROM tbl_Barname_Group")),
-              QStringLiteral("پودر سيمان\nگچ\nپودر سيمان سفيد"));
-    EXPECT_EQ(text(db(), QStringLiteral("SELECT Sharh_Moein FROM tbl_Moein")), QStringLiteral("حمل پودر سيمان"));
-    EXPECT_EQ(text(db(), QStringLiteral("SELECT Moein_Total FROM tbl_Moein")), QStringLiteral("پودر سيمان ، گچ"));
+              QStringLiteral("پودر سيمان\r\nگچ\r\nسيمان سفيد\r\n"));
+    const QString renamed = QStringLiteral("براساس بارنامه شماره \r\nفرستنده : انبار سيمان\r\n"
+                                           "نام کالا : پودر سيمان --- وزن : 1 تن \r\nنام کالا : سيمان سفيد --- وزن : 2 تن");
+    EXPECT_EQ(text(db(), QStringLiteral("SELECT Sharh_Moein FROM tbl_Moein")), renamed);
+    EXPECT_EQ(text(db(), QStringLiteral("SELECT Moein_Total FROM tbl_Moein")), renamed + QStringLiteral("فوري"));
     EXPECT_EQ(lastLog(db()), QStringLiteral(" اصلاح نام کالا از [سيمان]  به  [پودر سيمان]"));
 
     // Goods on a waybill line cannot be deleted.

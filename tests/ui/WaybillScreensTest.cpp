@@ -1,6 +1,7 @@
 // The waybill screens as a clerk drives them: a waybill from entry through settlement with the
 // printed copies, the keys and messages of the entry screen, the settlement's split and Space key,
-// editing with Cancel restoring the stored waybill, deletion, and the selection screens.
+// editing with Cancel restoring the stored waybill, a settled waybill worked out again, the
+// waybill's own names kept, deletion, and the selection screens.
 #include "accounting/LedgerCheck.h"
 #include "core/OfficeSettings.h"
 #include "db/Query.h"
@@ -337,6 +338,107 @@ TEST_F(WaybillScreens, EditingThenCancellingRestoresTheWaybillAndDeletingRemoves
     find<QPushButton>(&edit, "cmd_Del_Barname")->click();
     EXPECT_EQ(t->prompter().lastText(), QStringLiteral("بارنامه با کليه ضمائم (اسناد حسابداري و...) حذف مي شود آيا مطمئن هستيد؟"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbl_Barname_Group")), 0);
+}
+
+// A settled waybill whose driver was changed on the editing screen, after the office changed its
+// garage percentage: the settlement opens worked out again, says what changed, and credits the new
+// driver with his own share once the split is made to add up.
+TEST_F(WaybillScreens, ASettledWaybillOpensWorkedOutAgainAndSaysWhatChanged)
+{
+    waybill::Waybills store(t->db(), 1);
+    const qint64 id = store.start(QStringLiteral("1405/02/01")).value();
+    ASSERT_TRUE(store.addLine(id, {rice.id, rice.name, rice.unit}));
+    waybill::WaybillEntry e{QStringLiteral("950"), QStringLiteral("1405/02/01"), {}, 1, 1, 1, 1, customer, 1};
+    ASSERT_TRUE(store.confirm(id, e));
+    {
+        ui::frm_Check_Barname first(t->session(), t->prompter(), id);
+        typeAmount(first.box(1), QStringLiteral("1000000"));
+        first.box(13)->setFocus();
+        QTest::keyClick(first.box(13), Qt::Key_Space);
+        first.setReportShower([](const report::ReportRequest &) {});
+        first.confirm();
+        ASSERT_TRUE(first.savedVoucher());
+    }
+    const qint64 second = db::insertRow(t->db(), QStringLiteral("tbl_Driver"),
+                                        {{QStringLiteral("Full_Name"), QStringLiteral("حسن رضايي")},
+                                         {QStringLiteral("Driver_Darsad"), 20.0}})
+                              .value();
+    e.driverId = second;
+    ASSERT_TRUE(store.confirm(id, e));   // what the editing screen's Confirm writes
+    auto office = core::OfficeSettings::load(t->db()).value();
+    office.garagePercent = 6;
+    ASSERT_TRUE(office.save(t->db()));
+
+    ui::frm_Check_Barname s(t->session(), t->prompter(), id);
+    s.setReportShower([&](const report::ReportRequest &r) { printed << r; });
+    s.show();
+    QApplication::setActiveWindow(&s);
+    ASSERT_TRUE(s.isEditMode());
+    EXPECT_EQ(s.box(9)->value(), Money::fromRials(60'000));
+    EXPECT_EQ(s.box(11)->value(), Money::fromRials(200'000));
+    EXPECT_EQ(s.box(12)->value(), Money::fromRials(1'305'000));
+    EXPECT_EQ(s.box(13)->value(), Money::fromRials(1'195'000)) << "the split is kept as stored";
+    auto *changes = find<QLabel>(&s, "lblChanges");
+    EXPECT_TRUE(changes->isVisible());
+    EXPECT_EQ(changes->text(), QStringLiteral("ارقام با نرخ ها و راننده فعلي دوباره حساب شد: راننده از علي کريمي به حسن رضايي، "
+                                              "سهم گاراژ از 50,000 به 60,000، سهم راننده از 100,000 به 200,000، "
+                                              "جمع کل از 1,195,000 به 1,305,000. مبالغ دريافتي را با جمع کل تازه برابر کنيد."));
+    EXPECT_EQ(find<QLabel>(&s, "LBagimande")->text(), QStringLiteral("110,000"));
+    auto *ok = find<QPushButton>(&s, "cmd_Save");
+    EXPECT_FALSE(ok->isEnabled());
+
+    s.box(13)->setFocus();
+    QTest::keyClick(s.box(13), Qt::Key_Space);
+    ASSERT_TRUE(ok->isEnabled());
+    QTest::keyClick(&s, Qt::Key_F2);
+    ASSERT_EQ(s.result(), QDialog::Accepted) << t->prompter().lastText().toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbl_Sanad")), 1);
+    db::Query q(t->db(), QStringLiteral("SELECT ID_THesab, Bes FROM tbl_Moein WHERE No_THesab = 'Driver'"));
+    ASSERT_TRUE(q.exec() && q.next());
+    EXPECT_EQ(q.integer(QStringLiteral("ID_THesab")), second);
+    EXPECT_EQ(q.money(QStringLiteral("Bes")), Money::fromRials(200'000));
+    EXPECT_FALSE(q.next()) << "one driver row";
+    auto problems = accounting::ledgerProblems(t->db());
+    ASSERT_TRUE(problems);
+    EXPECT_EQ(problems.value(), QStringList());
+
+    // Opened again with nothing changed since, it says nothing.
+    ui::frm_Check_Barname again(t->session(), t->prompter(), id);
+    again.show();
+    EXPECT_FALSE(find<QLabel>(&again, "lblChanges")->isVisible());
+    EXPECT_EQ(again.box(12)->value(), Money::fromRials(1'305'000));
+}
+
+// The editing screen shows the names the waybill keeps (here a driver's name kept by hand after
+// the driver was renamed) and Confirm writes them back unless another record is chosen.
+TEST_F(WaybillScreens, TheEditScreenShowsAndKeepsTheWaybillsOwnNames)
+{
+    waybill::Waybills store(t->db(), 1);
+    const qint64 id = store.start(QStringLiteral("1405/02/01")).value();
+    ASSERT_TRUE(store.addLine(id, {rice.id, rice.name, rice.unit}));
+    ASSERT_TRUE(store.confirm(id, {QStringLiteral("960"), QStringLiteral("1405/02/01"), {}, 1, 1, 1, 1, customer, 1}));
+    const QString kept = QStringLiteral("علي کريمي (راننده قديم)");
+    ASSERT_TRUE(db::updateRow(t->db(), QStringLiteral("tbl_Barname_Group"), id, {{QStringLiteral("N_Driver"), kept}}));
+    ASSERT_TRUE(db::updateRow(t->db(), QStringLiteral("tbl_Driver"), 1,
+                              {{QStringLiteral("Full_Name"), QStringLiteral("علي کريمي نژاد")},
+                               {QStringLiteral("Sabt_Dasti"), t->db().dialect().boolValue(true)}}));
+    const qint64 second = db::insertRow(t->db(), QStringLiteral("tbl_Driver"), {{QStringLiteral("Full_Name"), QStringLiteral("حسن رضايي")}}).value();
+
+    ui::frm_Barname_Edit edit(t->session(), t->prompter(), id);
+    edit.setSettlementOpener([](qint64) { return false; });
+    edit.show();
+    auto *drivers = find<QComboBox>(&edit, "Cbo_Driver");
+    EXPECT_EQ(drivers->currentText(), kept);
+    find<QPushButton>(&edit, "cmd_Save")->click();
+    EXPECT_EQ(store.load(id)->driver, kept) << "Confirm keeps the waybill's name";
+
+    drivers->setCurrentIndex(drivers->findData(second));
+    find<QPushButton>(&edit, "cmd_Save")->click();
+    EXPECT_EQ(store.load(id)->driver, QStringLiteral("حسن رضايي"));
+    drivers->setCurrentIndex(drivers->findData(1));
+    EXPECT_EQ(drivers->currentText(), QStringLiteral("علي کريمي نژاد")) << "no longer the waybill's record";
+    find<QPushButton>(&edit, "cmd_Save")->click();
+    EXPECT_EQ(store.load(id)->driver, QStringLiteral("علي کريمي نژاد")) << "chosen anew, it brings its current name";
 }
 
 TEST_F(WaybillScreens, SelectionScreensFindOrSayNotFound)

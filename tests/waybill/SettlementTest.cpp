@@ -229,6 +229,10 @@ TEST_P(SettlementTest, EditingTwiceKeepsOneVoucherAndOneFreshSetOfRows)
     in.figures.split.cheque = rials(100'000);
     in.figures.split.credit = in.figures.total - rials(100'000);
     auto second = settler.settle(in);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(settler.settle(in).message(), accounting::Posting::changedMeanwhileMessage(first.value()))
+        << "the screen's view is out of date once the voucher was re-posted";
+    in.seen = seen(id);
     auto third = settler.settle(in);
     ASSERT_TRUE(second && third);
     EXPECT_EQ(second.value(), first.value());
@@ -353,4 +357,73 @@ TEST_P(SettlementTest, StoredSettlementFillsTheEditScreen)
     EXPECT_EQ(stored->figures.total, in.figures.total);
     EXPECT_EQ(stored->figures.shares.driver, rials(10'000));
     EXPECT_EQ(stored->figures.split.cash, in.figures.total);
+}
+
+// A settled waybill opened again is worked out from the waybill as it now stands: today's rates
+// and the driver it names now; the charges and the split stay as stored, and the change is named.
+TEST_P(SettlementTest, AReopenedSettlementIsWorkedOutAgainAndNamesWhatChanged)
+{
+    const qint64 id = confirmedWaybill(QStringLiteral("4100"));
+    ASSERT_TRUE(waybill::Settlement(db(), 1).settle(paidInCash(id, rials(1'000'000))));
+    const qint64 second = insert(QStringLiteral("tbl_Driver"), {{QStringLiteral("Full_Name"), QStringLiteral("حسن رضايي")},
+                                                               {QStringLiteral("Driver_Darsad"), 20.0}});
+    const QString opening = QStringLiteral("ارقام با نرخ ها و راننده فعلي دوباره حساب شد: ");
+    const QString settleAgain = QStringLiteral(" مبالغ دريافتي را با جمع کل تازه برابر کنيد.");
+
+    struct Case {
+        const char *what;
+        std::function<void()> change;   // applied on top of the earlier cases
+        Money driverShare, total;
+        QString changes;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [] {}, rials(100'000), rials(1'180'000), QString()},
+        {"the office's garage percentage",
+         [&] {
+             auto office = core::OfficeSettings::load(db()).value();
+             office.garagePercent = 6;
+             ASSERT_TRUE(office.save(db()));
+         },
+         rials(100'000), rials(1'190'000),
+         opening + QStringLiteral("سهم گاراژ از 50,000 به 60,000، جمع کل از 1,180,000 به 1,190,000.") + settleAgain},
+        {"the driver",
+         [&] {
+             auto e = entry(QStringLiteral("4100"));
+             e.driverId = second;
+             ASSERT_TRUE(waybill::Waybills(db(), 1).confirm(id, e));
+         },
+         rials(200'000), rials(1'290'000),
+         opening + QStringLiteral("راننده از علي كريمي به حسن رضايي، سهم گاراژ از 50,000 به 60,000، "
+                                  "سهم راننده از 100,000 به 200,000، جمع کل از 1,180,000 به 1,290,000.")
+             + settleAgain},
+    };
+    waybill::StoredSettlement stored;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        stored = waybill::Settlement(db(), 1).stored(id).value();
+        auto rates = SettlementRates::load(db(), stored.driverId).value();
+        const waybill::SettlementReview review = SettlementCalc::review(stored, rates);
+        EXPECT_EQ(review.figures.charges.freight, rials(1'000'000));
+        EXPECT_EQ(review.figures.shares.driver, c.driverShare);
+        EXPECT_EQ(review.figures.total, c.total);
+        EXPECT_EQ(review.figures.split.cash, rials(1'180'000)) << "the split as stored";
+        EXPECT_EQ(review.changes, c.changes);
+    }
+
+    // Saved with the split made to add up: the new driver is credited with his own share.
+    auto rates = SettlementRates::load(db(), second).value();
+    waybill::SettlementInput in;
+    in.waybillId = id;
+    in.voucherDate = stored.voucherDate;
+    in.figures = SettlementCalc::review(stored, rates).figures;
+    in.figures.split.cash = in.figures.total;
+    in.seen = stored.seen;
+    ASSERT_TRUE(waybill::Settlement(db(), 1).settle(in));
+    const auto rows = rowsOf(id);
+    ASSERT_EQ(rows.size(), 3u) << "charge, driver share, cash";
+    EXPECT_EQ(rows[1].party, second);
+    EXPECT_EQ(rows[1].credit, rials(200'000));
+    EXPECT_EQ(SettlementCalc::review(waybill::Settlement(db(), 1).stored(id).value(), rates).changes, QString());
+    expectBooksConsistent();
 }

@@ -105,7 +105,8 @@ protected:
         ASSERT_TRUE(store.setLineAmounts(line->lineId, pieces, weight));
     }
 
-    // The settlement of a freight with the office's rates and the given split.
+    // The settlement of a freight with the office's rates and the given split, as the screen
+    // makes it: with the voucher it found on the waybill.
     waybill::SettlementInput settlement(qint64 waybillId, Money freight, accounting::PaymentSplit split = {},
                                         const QString &description = {})
     {
@@ -119,7 +120,16 @@ protected:
         in.voucherDate = QStringLiteral("1405/02/11");
         in.description = description;
         in.figures = waybill::SettlementCalc::figures(charges, split, rates.value());
+        in.seen = seen(waybillId);
         return in;
+    }
+
+    // The voucher of a waybill as a screen opening it now finds it.
+    std::optional<accounting::VoucherSeen> seen(qint64 waybillId, db::Database *seat = nullptr)
+    {
+        auto stored = waybill::Settlement(seat ? *seat : db(), 1).stored(waybillId);
+        EXPECT_TRUE(stored) << stored.status().detail().toStdString();
+        return stored ? stored->seen : std::nullopt;
     }
 
     // The same with the whole total paid as the given parts: cash takes what the others leave.

@@ -1,9 +1,11 @@
 // The waybill store on both engines: the proposed number, goods lines, the checks of Confirm with
-// their exact messages, what Confirm stores, Cancel, the editing snapshot, deletion with the
-// waybill's voucher and ledger rows, the exit clean-up, and two seats confirming one number.
+// their exact messages, what Confirm stores and keeps, goods renamed on waybills, Cancel, the
+// editing snapshot, deletion with the waybill's voucher and ledger rows, the exit clean-up, and
+// two seats confirming one number.
 #include "WaybillFixture.h"
 
 #include "accounting/Posting.h"
+#include "db/Transaction.h"
 
 #include <optional>
 
@@ -15,7 +17,7 @@ class WaybillsTest : public test::WaybillFixture {};
 
 INSTANTIATE_TEST_SUITE_P(Engines, WaybillsTest, ::testing::ValuesIn(test::engines()));
 
-TEST_P(WaybillsTest, ProposedNumberFollowsTheLatestNumberedWaybill)
+TEST_P(WaybillsTest, ProposedNumberIsOneMoreThanTheHighestNumberInUse)
 {
     Waybills store(db(), 1);
     EXPECT_EQ(store.proposedNumber().value(), QString()) << "the first waybill of a year is typed";
@@ -26,10 +28,13 @@ TEST_P(WaybillsTest, ProposedNumberFollowsTheLatestNumberedWaybill)
     };
     const std::vector<Case> cases = {
         {{QStringLiteral("1200")}, QStringLiteral("1201")},
-        // The latest entered, not the highest.
-        {{QStringLiteral("1200"), QStringLiteral("5")}, QStringLiteral("6")},
-        {{QStringLiteral("0099")}, QStringLiteral("100")},
-        {{QStringLiteral("99999999999999999999")}, QStringLiteral("100000000000000000000")},
+        // The highest, not the latest entered.
+        {{QStringLiteral("1200"), QStringLiteral("5")}, QStringLiteral("1201")},
+        // Compared as numbers, not as text.
+        {{QStringLiteral("100"), QStringLiteral("99")}, QStringLiteral("101")},
+        {{QStringLiteral("0099"), QStringLiteral("98")}, QStringLiteral("100")},
+        {{QStringLiteral("00120"), QStringLiteral("119")}, QStringLiteral("121")},
+        {{QStringLiteral("99999999999999999999"), QStringLiteral("7")}, QStringLiteral("100000000000000000000")},
     };
     for (const Case &c : cases) {
         ASSERT_TRUE(db().execute(QStringLiteral("DELETE FROM tbl_Barname_Group")));
@@ -99,6 +104,107 @@ TEST_P(WaybillsTest, ConfirmStoresTheChosenRecordsAndTheGoodsList)
     EXPECT_EQ(Waybills::summaryText(w.value(), Waybills(db(), 1).lines(id).value()),
               QStringLiteral("فرستنده : شرکت آلفا\r\nگيرنده : فروشگاه بتا\r\nمبدا : تهران\r\nمقصد : مشهد\r\n"
                              "نام کالا : برنج --- وزن : 2.5 تن \r\nنام کالا : چاي --- وزن : 0.75 تن \r\n"));
+}
+
+// Confirming a stored waybill again keeps the names it carries for the records it still names
+// (a driver's name kept by hand, the vehicle it travelled with); a record chosen anew brings its own.
+TEST_P(WaybillsTest, ReconfirmingKeepsTheStoredCopiesOfTheRecordsLeftUnchanged)
+{
+    const qint64 id = confirmedWaybill(QStringLiteral("1001"));
+    ASSERT_TRUE(db::updateRow(db(), QStringLiteral("tbl_Driver"), driver,
+                              {{QStringLiteral("Full_Name"), QStringLiteral("علي كريمي پور")},
+                               {QStringLiteral("Pelak"), QStringLiteral("99ب999")},
+                               {QStringLiteral("Sabt_Dasti"), db().dialect().boolValue(true)}}));
+    ASSERT_TRUE(db::updateRow(db(), QStringLiteral("tbl_Barname_Group"), id,
+                              {{QStringLiteral("N_Driver"), QStringLiteral("علي كريمي (دستي)")}}));
+    ASSERT_TRUE(db::updateRow(db(), QStringLiteral("tbl_Girande"), receiver,
+                              {{QStringLiteral("Girande"), QStringLiteral("فروشگاه بتاي نو")}}));
+    ASSERT_TRUE(db::updateRow(db(), QStringLiteral("tbl_THesab"), customer, {{QStringLiteral("Mobile"), QStringLiteral("0912000")}}));
+
+    Waybills store(db(), 1);
+    ASSERT_TRUE(store.confirm(id, entry(QStringLiteral("1001"), QStringLiteral("اصلاح"))));
+    auto w = store.load(id).value();
+    EXPECT_EQ(w.driver, QStringLiteral("علي كريمي (دستي)"));
+    EXPECT_EQ(w.plate, QStringLiteral("12ع345"));
+    EXPECT_EQ(w.receiver, QStringLiteral("فروشگاه بتا"));
+    EXPECT_EQ(w.customerTel, QStringLiteral("09121234567"));
+    EXPECT_EQ(w.description, QStringLiteral("اصلاح"));
+
+    // Another driver and another receiver chosen: their names come from the base records.
+    const qint64 second = insert(QStringLiteral("tbl_Driver"), {{QStringLiteral("Full_Name"), QStringLiteral("حسن رضايي")},
+                                                               {QStringLiteral("Pelak"), QStringLiteral("45ج678")}});
+    const qint64 otherReceiver = insert(QStringLiteral("tbl_Girande"), {{QStringLiteral("Girande"), QStringLiteral("انبار دلتا")}});
+    auto changed = entry(QStringLiteral("1001"));
+    changed.driverId = second;
+    changed.receiverId = otherReceiver;
+    ASSERT_TRUE(store.confirm(id, changed));
+    w = store.load(id).value();
+    EXPECT_EQ(w.driverId, second);
+    EXPECT_EQ(w.driver, QStringLiteral("حسن رضايي"));
+    EXPECT_EQ(w.plate, QStringLiteral("45ج678"));
+    EXPECT_EQ(w.receiver, QStringLiteral("انبار دلتا"));
+    EXPECT_EQ(w.customerTel, QStringLiteral("09121234567"));
+}
+
+// Renaming a goods item replaces its name where it stands as a whole name: on the waybill lines,
+// in the goods lists and in the ledger texts of the waybills that carry it.
+TEST_P(WaybillsTest, RenamingGoodsReplacesWholeNamesOnly)
+{
+    // Names that contain one another, and a sender whose name contains the goods name.
+    ASSERT_TRUE(db::updateRow(db(), QStringLiteral("tbl_Frestande"), sender, {{QStringLiteral("Frestande"), QStringLiteral("پخش چاي")}}));
+    auto goods = [&](const QString &name) {
+        return waybill::GoodsChoice{insert(QStringLiteral("tbl_Kala"), {{QStringLiteral("Kala_Name"), name}}), name, QString()};
+    };
+    const waybill::GoodsChoice green = goods(QStringLiteral("چاي سبز")), black = goods(QStringLiteral("سياه چاي")),
+                               teapot = goods(QStringLiteral("چايي"));
+    struct Case {
+        std::vector<waybill::GoodsChoice> lines;
+        QString goodsList;   // Kalaha after tea ("چاي") is renamed "قهوه"
+        int renamedLines;    // "نام کالا : قهوه --- " in each ledger text of the waybill's charge
+    };
+    const std::vector<Case> cases = {
+        {{tea}, QStringLiteral("قهوه\r\n"), 1},
+        {{tea, green}, QStringLiteral("قهوه\r\nچاي سبز\r\n"), 1},
+        {{green, tea, black}, QStringLiteral("چاي سبز\r\nقهوه\r\nسياه چاي\r\n"), 1},
+        {{tea, tea, teapot, tea}, QStringLiteral("قهوه\r\nقهوه\r\nچايي\r\nقهوه\r\n"), 3},
+        {{green, black, teapot}, QStringLiteral("چاي سبز\r\nسياه چاي\r\nچايي\r\n"), 0},
+    };
+    std::vector<qint64> ids;
+    int number = 500;
+    for (const Case &c : cases) {
+        Waybills store(db(), 1);
+        const qint64 id = store.start(QStringLiteral("1405/02/10")).value();
+        for (const waybill::GoodsChoice &g : c.lines)
+            addLine(id, g, 1, 1);
+        ASSERT_TRUE(store.confirm(id, entry(QString::number(++number))));
+        ASSERT_TRUE(waybill::Settlement(db(), 1).settle(paidInCash(id, rials(10'000))));
+        ids.push_back(id);
+    }
+
+    db::Transaction tx(db());
+    ASSERT_TRUE(Waybills::renameGoodsCopies(db(), tea.id, QStringLiteral(" چاي "), QStringLiteral("قهوه")));
+    ASSERT_TRUE(tx.commit());
+
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(i);
+        const Case &c = cases[i];
+        auto w = Waybills(db(), 1).load(ids[i]).value();
+        EXPECT_EQ(w.goodsList, c.goodsList);
+        const auto lines = Waybills(db(), 1).lines(ids[i]).value();
+        ASSERT_EQ(lines.size(), c.lines.size());
+        for (std::size_t l = 0; l < lines.size(); ++l)
+            EXPECT_EQ(lines[l].goodsName, c.lines[l].id == tea.id ? QStringLiteral("قهوه") : c.lines[l].name);
+        // The charge row's texts are the summary as it would be made now.
+        const QString summary = Waybills::summaryText(w, lines).trimmed();
+        EXPECT_EQ(summary.count(QStringLiteral("نام کالا : قهوه --- ")), c.renamedLines);
+        EXPECT_TRUE(summary.startsWith(QStringLiteral("فرستنده : پخش چاي\r\n")));
+        db::Query q(db(), QStringLiteral("SELECT Sharh_Moein, Moein_Total FROM tbl_Moein WHERE Barname_ID = ? AND Bed > 0"));
+        q.bind(ids[i]);
+        ASSERT_TRUE(q.exec() && q.next());
+        EXPECT_EQ(q.text(QStringLiteral("Sharh_Moein")), QStringLiteral("براساس بارنامه شماره \r\n") + summary);
+        EXPECT_EQ(q.text(QStringLiteral("Moein_Total")), QStringLiteral("براساس بارنامه شماره \r\n") + summary);
+    }
+    expectBooksConsistent();
 }
 
 TEST_P(WaybillsTest, ConfirmRefusesADuplicateNumberAndAWaybillWithoutGoods)
@@ -268,6 +374,25 @@ TEST_P(TwoSeatsTest, TheSecondSeatToConfirmANumberGetsTheDuplicateMessage)
 {
     ASSERT_TRUE(a->confirm(idA, entry(QStringLiteral("3000"))));
     EXPECT_EQ(b->confirm(idB, entry(QStringLiteral("3000"))).message(), Waybills::duplicateMessage(QStringLiteral("3000"), QStringLiteral("رضا احمدي")));
+}
+
+// Seat B confirms the number both seats were offered; seat A, whose waybill was started first,
+// then types the next one. Every seat is then offered the number after the highest.
+TEST_P(TwoSeatsTest, BothSeatsAreOfferedTheNumberAfterTheHighestInUse)
+{
+    confirmedWaybill(QStringLiteral("100"));
+    EXPECT_EQ(a->proposedNumber().value(), QStringLiteral("101"));
+    EXPECT_EQ(b->proposedNumber().value(), QStringLiteral("101"));
+    ASSERT_TRUE(b->confirm(idB, entry(QStringLiteral("101"))));
+    EXPECT_EQ(a->proposedNumber().value(), QStringLiteral("102")) << "read when asked, so the seat sees B's number";
+    ASSERT_TRUE(a->confirm(idA, entry(QStringLiteral("102"))));
+    EXPECT_EQ(a->proposedNumber().value(), QStringLiteral("103"));
+    EXPECT_EQ(b->proposedNumber().value(), QStringLiteral("103"));
+    for (Waybills *seat : {&*a, &*b}) {
+        const qint64 next = seat->start(QStringLiteral("1405/02/10")).value();
+        addLine(next, rice, 1, 1);
+        EXPECT_TRUE(seat->confirm(next, entry(seat->proposedNumber().value()))) << "the proposal is free";
+    }
 }
 
 TEST_P(TwoSeatsTest, AtTheSameMomentTheDatabaseRefusesTheSecondWithTheDuplicateMessage)

@@ -225,6 +225,31 @@ void WaybillForm::showInList(LookupTable table, qint64 id, const QString &stored
         list->setCurrentIndex(at);
 }
 
+void WaybillForm::showStored(LookupTable table, qint64 id, const QString &storedName)
+{
+    showInList(table, id, storedName);
+    QComboBox *list = m_lists[std::size_t(table)];
+    const int at = list->currentIndex();
+    const QString name = storedName.trimmed();
+    if (name.isEmpty() || at < 0 || list->currentData().toLongLong() != id || list->itemText(at) == name)
+        return;
+    m_kept[std::size_t(table)] = {id, list->itemText(at)};
+    list->setItemText(at, name);
+}
+
+void WaybillForm::releaseKeptNames()
+{
+    for (std::size_t t = 0; t < m_kept.size(); ++t) {
+        KeptName &kept = m_kept[t];
+        if (kept.id == 0 || idOf(m_lists[t]) == kept.id)
+            continue;
+        const int at = m_lists[t]->findData(kept.id);
+        if (at >= 0)
+            m_lists[t]->setItemText(at, kept.listed);
+        kept = {};
+    }
+}
+
 void WaybillForm::setWaybill(qint64 id)
 {
     m_waybillId = id;
@@ -310,6 +335,7 @@ void WaybillForm::confirm()
         waybillui::showError(m_prompter, s.message());
         return;
     }
+    releaseKeptNames();
     headerWritten();
     if (m_openSettlement(m_waybillId)) {
         m_leaving = true;

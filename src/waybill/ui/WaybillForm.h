@@ -72,6 +72,9 @@ protected:
     void loadLists();
     // Shows the row with this key in a list; a key that is no longer listed is shown by its stored name.
     void showInList(records::LookupTable table, qint64 id, const QString &storedName);
+    // The same for a stored waybill: its record is shown under the name the waybill keeps (a name
+    // kept by hand, or from before a rename), which Confirm keeps while the list stays on it.
+    void showStored(records::LookupTable table, qint64 id, const QString &storedName);
     // The waybill the form works on; its goods are loaded into the grid.
     void setWaybill(qint64 id);
     void refreshGoods();
@@ -108,7 +111,17 @@ private:
     void showHint(bool shown);
     void onFocusChanged(QWidget *now);
 
+    // After a Confirm: a list moved off the record whose name the waybill kept shows that record
+    // under its listed name again, since the waybill no longer names it.
+    void releaseKeptNames();
+
     std::array<QComboBox *, 6> m_lists{};
+    // Per list, the record shown under the waybill's own name, and the name it is listed under.
+    struct KeptName {
+        qint64 id = 0;
+        QString listed;
+    };
+    std::array<KeptName, 6> m_kept{};
     GoodsLineModel *m_goods;
     QTableView *m_grid;
     QWidget *m_hint;

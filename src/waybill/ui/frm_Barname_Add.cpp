@@ -59,13 +59,14 @@ frm_Barname_Edit::frm_Barname_Edit(core::Session &session, core::Prompter &promp
     }
     m_snapshot = snapshot.value();
     const waybill::Waybill &w = stored.value();
-    // Every list sits on the stored row, so an unchanged list writes back its stored key.
-    showInList(LookupTable::Senders, w.senderId, w.sender);
-    showInList(LookupTable::Receivers, w.receiverId, w.receiver);
-    showInList(LookupTable::Origins, w.originId, w.origin);
-    showInList(LookupTable::Destinations, w.destinationId, w.destination);
-    showInList(LookupTable::Accounts, w.customerId, w.customer);
-    showInList(LookupTable::Drivers, w.driverId, w.driver);
+    // Every list sits on the stored row under the waybill's own name for it, so an unchanged
+    // list writes back its stored key and keeps that name.
+    showStored(LookupTable::Senders, w.senderId, w.sender);
+    showStored(LookupTable::Receivers, w.receiverId, w.receiver);
+    showStored(LookupTable::Origins, w.originId, w.origin);
+    showStored(LookupTable::Destinations, w.destinationId, w.destination);
+    showStored(LookupTable::Accounts, w.customerId, w.customer);
+    showStored(LookupTable::Drivers, w.driverId, w.driver);
     m_number->setText(w.number);
     m_date->setDate(w.date);
     m_description->setText(w.description);

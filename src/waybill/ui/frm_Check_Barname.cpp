@@ -168,9 +168,16 @@ void frm_Check_Barname::buildUi()
     m_heading->setObjectName(QStringLiteral("lblWaybill"));
     m_heading->setStyleSheet(QStringLiteral("font-weight: bold; color: #1f4f8a; padding: 2px 4px;"));
 
+    m_changes = new QLabel(this);
+    m_changes->setObjectName(QStringLiteral("lblChanges"));
+    m_changes->setWordWrap(true);
+    m_changes->setStyleSheet(QStringLiteral("color: #a02020; padding: 2px 4px;"));
+    m_changes->hide();
+
     auto *layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(m_heading);
+    layout->addWidget(m_changes);
     layout->addLayout(columns);
     layout->addLayout(descriptionRow);
     layout->addWidget(waybillui::hintLine(spaceHint(), this));
@@ -215,10 +222,14 @@ void frm_Check_Barname::load(qint64 waybillId)
         m_archiveCopy->setChecked(m_rates.office.printArchiveCopy);
     }
     m_editMode = stored->voucherNo.has_value();
+    m_seen = stored->seen;
     m_heading->setText(heading(w.value(), stored->voucherNo));
     m_date->setDate(stored->voucherDate);
     if (m_editMode) {
-        const waybill::SettlementFigures &f = stored->figures;
+        // Worked out again as the waybill now stands (its driver, today's rates); the split is
+        // kept, and the remaining amount shows what no longer adds up.
+        const waybill::SettlementReview review = waybill::SettlementCalc::review(stored.value(), m_rates);
+        const waybill::SettlementFigures &f = review.figures;
         const Money values[] = {f.charges.freight, f.charges.goodsValue, f.charges.insurance, f.charges.asset,
                                 f.charges.courier, f.charges.loading, f.charges.sideCosts, f.charges.commission,
                                 f.shares.garage, f.shares.terminal, f.shares.driver, f.total,
@@ -228,6 +239,8 @@ void frm_Check_Barname::load(qint64 waybillId)
         m_description->setText(stored->description);
         m_figures = f;
         updateSums();
+        m_changes->setText(review.changes);
+        m_changes->setVisible(!review.changes.isEmpty());
     } else {
         for (int n = 1; n <= 16; ++n)
             setBox(n, Money());
@@ -331,6 +344,7 @@ void frm_Check_Barname::confirm()
     in.voucherDate = m_date->date();
     in.description = m_description->text();
     in.figures = m_figures;
+    in.seen = m_seen;
     auto voucher = waybill::Settlement(m_session.db(), m_session.userId).settle(in);
     if (!voucher) {
         waybillui::showError(m_prompter, voucher.message());

@@ -5,8 +5,9 @@
 // two print options. Confirm (F2) is enabled only while the parts add up exactly to the total; it
 // posts the voucher, shows its number and prints the driver and archive copies that are ticked.
 //
-// A waybill that already has a voucher opens in edit mode: the stored figures are shown and the
-// save rewrites that voucher in place.
+// A waybill that already has a voucher opens in edit mode: the stored charges and split are shown
+// with the shares and the total worked out again from the rates and the driver the waybill now
+// has, a line (lblChanges) names what that changed, and the save rewrites that voucher in place.
 #include "core/OfficeSettings.h"
 #include "core/Prompter.h"
 #include "core/Session.h"
@@ -78,11 +79,13 @@ private:
     bool m_usable = true;
     bool m_editMode = false;
     std::optional<qint64> m_saved;
+    std::optional<accounting::VoucherSeen> m_seen;   // the voucher as the screen found it
     waybillui::ShowReport m_show;
 
     widgets::JalaliDateEdit *m_date;   // T18
     QLineEdit *m_description;          // T17
     QLabel *m_heading;                 // the waybill's number, customer, route and driver
+    QLabel *m_changes;                 // lblChanges: what working the edit anew changed
     QLabel *m_sum;                     // J_Adad
     QLabel *m_words;                   // J_Hrof
     QLabel *m_remaining;               // LBagimande
