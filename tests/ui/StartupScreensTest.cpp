@@ -63,7 +63,7 @@ TEST(Splash, FirstStartAsksCreatesTheYearAndContinues)
     ASSERT_EQ(prompter.shown().size(), 2);
     EXPECT_EQ(prompter.shown().at(0).text, QStringLiteral(".سال مالي   '1399'   ايجاد نشده است\n\nآيا مايل به ايجاد سال مالي هستيد؟"));
     EXPECT_EQ(prompter.shown().at(1).text, QStringLiteral(".سال مالي جديد با موفقيت ايجاد شد"));
-    EXPECT_TRUE(QFileInfo::exists(folder.yearDatabase(QStringLiteral("1399"))));
+    EXPECT_TRUE(QFileInfo::exists(*folder.yearDatabase(QStringLiteral("1399"))));
     auto session = splash.takeSession();
     ASSERT_TRUE(session);
     EXPECT_EQ(session->fiscalYear, QStringLiteral("1399"));
@@ -159,7 +159,7 @@ TEST(FiscalYearScreen, RefusalsAndDeletionThroughTheButtons)
     t->prompter().answer(QStringLiteral("بله"));
     del->click();
     EXPECT_EQ(grid->model()->rowCount(), 1);
-    EXPECT_FALSE(QFileInfo::exists(core::DataFolder(t->dataRoot()).yearFolder(QStringLiteral("1403"))));
+    EXPECT_FALSE(QFileInfo::exists(*core::DataFolder(t->dataRoot()).yearFolder(QStringLiteral("1403"))));
 
     t->session().closedYear = true;
     ui::frm_Sal_Mali closed(*t->settings(), t->session(), t->prompter());
