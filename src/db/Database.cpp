@@ -33,6 +33,32 @@ Status leftAsItWas(const QString &path, const QString &why, const QString &detai
     return Status::failure(QStringLiteral("فايل %1 %2؛ اين فايل تغيير داده نشد.").arg(shownPath(path), why), detail);
 }
 
+bool isOurs(qint64 applicationId)
+{
+    return applicationId == kFiscalYearApplicationId || applicationId == kSettingsApplicationId;
+}
+
+// The application id as committed, write-ahead log included, read through a read-only connection
+// (which never checkpoints, so the file stays as it is).
+qint64 committedApplicationId(const QString &path)
+{
+    const QString name = nextConnectionName();
+    qint64 id = 0;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=10000"));
+        if (db.open()) {
+            QSqlQuery q(db);
+            if (q.exec(QStringLiteral("PRAGMA application_id")) && q.next())
+                id = q.value(0).toLongLong();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return id;
+}
+
 } // namespace
 
 // An existing file is opened only when it is a whole SQLite database of ours. Nothing is written
@@ -42,12 +68,15 @@ Status Database::checkFile(const QString &path)
     auto header = SqliteHeader::read(path);
     if (!header)
         return header.status();
-    if (header->applicationId != kFiscalYearApplicationId && header->applicationId != kSettingsApplicationId)
-        return leftAsItWas(path, QStringLiteral("بانک اطلاعاتي اين نرم افزار نيست"),
-                           QStringLiteral("application id %1").arg(header->applicationId));
+    const bool wal = QFileInfo::exists(path + QStringLiteral("-wal"));
+    // A database in use (or left by a kill) may hold its newest header in its write-ahead log only.
+    const qint64 id = !isOurs(header->applicationId) && header->wal && wal ? committedApplicationId(path)
+                                                                            : header->applicationId;
+    if (!isOurs(id))
+        return leftAsItWas(path, QStringLiteral("بانک اطلاعاتي اين نرم افزار نيست"), QStringLiteral("application id %1").arg(id));
     // A journal beside the file may still complete it; without one, the file must hold every page
     // its header counts.
-    const bool journal = QFileInfo::exists(path + QStringLiteral("-wal")) || QFileInfo::exists(path + QStringLiteral("-journal"));
+    const bool journal = wal || QFileInfo::exists(path + QStringLiteral("-journal"));
     const qint64 expected = header->pageCount * header->pageSize;
     const qint64 size = QFileInfo(path).size();
     if (!journal && size < expected)
@@ -84,6 +113,7 @@ Result<SqliteHeader> SqliteHeader::read(const QString &path)
         h.pageCount = bigEndian(head, 28, 4);
     h.userVersion = qint32(bigEndian(head, 60, 4));
     h.applicationId = qint32(bigEndian(head, 68, 4));
+    h.wal = bigEndian(head, 18, 2) == 0x0202;
     return h;
 }
 

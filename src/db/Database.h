@@ -22,6 +22,7 @@ struct SqliteHeader {
     int userVersion = 0;
     qint64 pageSize = 0;
     qint64 pageCount = 0;   // 0 when the header does not keep it
+    bool wal = false;       // the file is in write-ahead-log mode
     // Fails, naming the file, when it is missing, unreadable, empty or not a SQLite database.
     static Result<SqliteHeader> read(const QString &path);
 };

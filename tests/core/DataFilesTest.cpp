@@ -6,7 +6,6 @@
 #include "core/FiscalYearList.h"
 #include "core/Startup.h"
 #include "db/Query.h"
-#include "util/Scramble.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -68,43 +67,61 @@ QStringList treeOf(const QString &root)
 }
 
 // A SQLite database of some other program: one table, the given application id, plain journal.
-void makeForeignDatabase(const QString &path, int applicationId)
+// With openLog, a write-ahead-log database as a kill leaves it: its newest rows in the log beside it.
+void makeForeignDatabase(const QString &path, int applicationId, bool openLog = false)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
+    QTemporaryDir live;
+    const QString file = openLog ? live.path() + QStringLiteral("/live.db") : path;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("foreign"));
-        db.setDatabaseName(path);
+        db.setDatabaseName(file);
         ASSERT_TRUE(db.open());
         QSqlQuery q(db);
+        if (openLog) {
+            ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA journal_mode=WAL")));
+        }
         ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE notes (x TEXT)")));
         ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO notes VALUES ('mine')")));
         ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA application_id = %1").arg(applicationId)));
+        if (openLog) {
+            ASSERT_TRUE(QFile::copy(file, path));
+            ASSERT_TRUE(QFile::copy(file + QStringLiteral("-wal"), path + QStringLiteral("-wal")));
+        }
         q = QSqlQuery();
         db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("foreign"));
 }
 
-// A file as it was: its bytes and its modification time (set in the past, so any write shows).
+// A file as it was, with its journals: their bytes and modification times (set in the past, so
+// that any write shows).
 struct Untouched {
     explicit Untouched(const QString &path) : path(path)
     {
-        QFile f(path);
-        if (f.open(QIODevice::ReadWrite)) {
-            f.setFileTime(QDateTime::currentDateTime().addDays(-3), QFileDevice::FileModificationTime);
-            f.close();
+        for (const QString &p : files()) {
+            QFile f(p);
+            if (f.open(QIODevice::ReadWrite)) {
+                f.setFileTime(QDateTime::currentDateTime().addDays(-3), QFileDevice::FileModificationTime);
+                f.close();
+            }
         }
-        bytes = bytesOf(path);
-        modified = QFileInfo(path).lastModified();
+        state = now();
     }
-    bool stillSo() const
+    QStringList files() const
     {
-        return bytesOf(path) == bytes && QFileInfo(path).lastModified() == modified
-               && !QFileInfo::exists(path + QStringLiteral("-wal")) && !QFileInfo::exists(path + QStringLiteral("-journal"));
+        return {path, path + QStringLiteral("-wal"), path + QStringLiteral("-journal")};
     }
+    QList<QPair<QByteArray, QDateTime>> now() const
+    {
+        QList<QPair<QByteArray, QDateTime>> out;
+        for (const QString &p : files())
+            out.append({bytesOf(p), QFileInfo(p).lastModified()});
+        return out;
+    }
+    bool stillSo() const { return now() == state; }
     QString path;
-    QByteArray bytes;
-    QDateTime modified;
+    QList<QPair<QByteArray, QDateTime>> state;
 };
 
 QString secondLine(const QString &message)
@@ -389,6 +406,8 @@ TEST(DataFilesPlaces, ASettingsOrTemplateFileThatIsNotOursIsLeftAsItWas)
         {"empty", [](const QString &p) { writeFile(p, {}); }, "خالي است"},
         {"text", [](const QString &p) { writeFile(p, "office notes"); }, "بانک اطلاعاتي نيست"},
         {"foreign database", [](const QString &p) { makeForeignDatabase(p, 0); }, "بانک اطلاعاتي اين نرم افزار نيست"},
+        {"foreign database with its write-ahead log", [](const QString &p) { makeForeignDatabase(p, 7, true); },
+         "بانک اطلاعاتي اين نرم افزار نيست"},
     };
     for (const Kind &k : kinds) {
         SCOPED_TRACE(k.name);

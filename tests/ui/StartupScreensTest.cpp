@@ -3,6 +3,7 @@
 #include "core/ui/frm_Login.h"
 #include "core/ui/frm_Sal_Mali.h"
 #include "core/ui/frm_Splash.h"
+#include "core/AdminTasks.h"
 #include "core/Authentication.h"
 #include "core/Startup.h"
 #include "db/Query.h"
@@ -10,6 +11,7 @@
 #include "fixtures/TestSession.h"
 #include "widgets/GridRows.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QLockFile>
@@ -88,6 +90,25 @@ TEST(Splash, DecliningTheFirstYearOrASecondCopyEndsTheProgram)
     ui::frm_Splash splash(folder, prompter);
     EXPECT_EQ(runSplash(splash), SplashEnd::Failed);
     EXPECT_EQ(prompter.lastText(), QStringLiteral(".برنامه در حال اجرا بوده و اجراي همزمان وجود ندارد"));
+}
+
+TEST(Splash, AYearThatCannotBeOpenedEndsTheStartWithItsCause)
+{
+    QTemporaryDir dir;
+    const core::DataFolder folder(dir.path() + QStringLiteral("/data"));
+    ASSERT_TRUE(core::createYearNonInteractive(folder, QStringLiteral("1399"), QDate(2020, 6, 1)));
+    const QString file = *folder.yearDatabase(QStringLiteral("1399"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("not a database");
+    f.close();
+    test::ScriptedPrompter prompter;
+    ui::frm_Splash splash(folder, prompter);
+    ASSERT_EQ(runSplash(splash), SplashEnd::Failed);
+    const QStringList lines = prompter.lastText().split(u'\n');
+    ASSERT_EQ(lines.size(), 2) << prompter.lastText().toStdString();
+    EXPECT_EQ(lines.at(0), core::Startup::cannotOpenYearMessage(QStringLiteral("1399")));
+    EXPECT_TRUE(lines.at(1).contains(file));
 }
 
 TEST(Splash, PasswordCheckLeadsToTheLogin)
