@@ -3,15 +3,12 @@
 #include "core/Authentication.h"
 #include "core/Startup.h"
 
-#include <QRegularExpression>
-
 namespace tavo::core {
 
 Status createYearNonInteractive(const DataFolder &folder, const QString &year, const QDate &today)
 {
-    static const QRegularExpression fourDigits(QStringLiteral("^[0-9]{4}$"));
-    if (!fourDigits.match(year).hasMatch())
-        return Status::failure(QStringLiteral("سال مالي بايد چهار رقم باشد."), year);
+    if (!DataFolder::isYear(year))
+        return Status::failure(DataFolder::yearRefusal(year));
     Startup startup(folder);
     if (Status s = startup.openSettings(); !s)
         return s;
@@ -19,9 +16,6 @@ Status createYearNonInteractive(const DataFolder &folder, const QString &year, c
     auto years = registry.list();
     if (!years)
         return years.status();
-    for (const auto &e : years.value())
-        if (e.year == year)
-            return Status::failure(QStringLiteral(".اين سال مالي از قبل وجود دارد"), year);
     auto created = startup.createYear(year, today, years->isEmpty());
     return created ? Status::success() : created.status();
 }
@@ -40,7 +34,7 @@ Status resetAdministratorPassword(const DataFolder &folder, const QString &passw
         return Status::failure(QStringLiteral(".سال مالي پيش فرض براي اجراي نرم افزار وجود ندارد"));
     auto db = Startup::openYear(plan->location);
     if (!db)
-        return db.status();
+        return Status::failure(Startup::cannotOpenYearMessage(plan->year, db.message()), db.status().detail());
     return Authentication(*db.value()).setPassword(1, password);
 }
 

@@ -1,7 +1,11 @@
 #include "core/DataFolder.h"
 
+#include "db/Database.h"
+#include "util/OwnerOnlyFiles.h"
+
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 namespace tavo::core {
@@ -21,14 +25,31 @@ QString DataFolder::settingsDatabase() const
     return m_root + QStringLiteral("/Database/Setting/tavo-setting.db");
 }
 
-QString DataFolder::yearFolder(const QString &year) const
+bool DataFolder::isYear(const QString &year)
 {
+    // Anchored on the whole text: "$" alone would let a final line break through.
+    static const QRegularExpression fourDigits(QRegularExpression::anchoredPattern(QStringLiteral("[0-9]{4}")));
+    return fourDigits.match(year).hasMatch();
+}
+
+QString DataFolder::yearRefusal(const QString &year)
+{
+    return QStringLiteral("سال مالي %1 معتبر نيست: سال مالي بايد چهار رقم باشد.").arg(db::shownPath(year));
+}
+
+std::optional<QString> DataFolder::yearFolder(const QString &year) const
+{
+    if (!isYear(year))
+        return std::nullopt;
     return m_root + QStringLiteral("/Database/Data") + year;
 }
 
-QString DataFolder::yearDatabase(const QString &year) const
+std::optional<QString> DataFolder::yearDatabase(const QString &year) const
 {
-    return yearFolder(year) + QLatin1Char('/') + databaseFileName();
+    const auto folder = yearFolder(year);
+    if (!folder)
+        return std::nullopt;
+    return *folder + QLatin1Char('/') + databaseFileName();
 }
 
 QString DataFolder::templateDatabase() const
@@ -53,13 +74,22 @@ QString DataFolder::lockFile() const
 
 bool DataFolder::makePath(const QString &folder)
 {
-    QDir dir;
-    if (dir.exists(folder))
-        return true;
-    if (!dir.mkpath(folder))
-        return false;
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    return true;
+    const QString target = QDir::cleanPath(QDir(folder).absolutePath());
+    // The missing levels, outermost first: each is made owner-only as it is made.
+    QStringList missing;
+    for (QString at = target; !QFileInfo::exists(at);) {
+        missing.prepend(at);
+        const QString up = QFileInfo(at).path();
+        if (up == at)
+            break;
+        at = up;
+    }
+    const QDir dir;
+    for (const QString &level : missing)
+        if (!dir.mkdir(level, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)
+            && !QFileInfo(level).isDir())
+            return false;
+    return QFileInfo(target).isDir();
 }
 
 bool DataFolder::containsSafely(const QString &path) const
@@ -78,6 +108,33 @@ bool DataFolder::containsSafely(const QString &path) const
             return false;
     }
     return true;
+}
+
+QString DataFolder::storedForm(const QString &path) const
+{
+    return QDir(m_root).relativeFilePath(path);
+}
+
+Result<QString> DataFolder::resolveStored(const QString &stored) const
+{
+    const QString s = stored.trimmed();
+    const QString full = QDir::cleanPath(QDir::isAbsolutePath(s) ? s : m_root + QLatin1Char('/') + s);
+    if (s.isEmpty() || !containsSafely(full))
+        return Status::failure(QStringLiteral("مسير %1 در تنظيمات، بيرون از پوشه اطلاعات برنامه %2 است و به کار برده نمي شود.")
+                                   .arg(db::shownPath(s), db::shownPath(m_root)));
+    return full;
+}
+
+Result<std::unique_ptr<QLockFile>> DataFolder::lockAgainstSecondCopy() const
+{
+    if (!makePath(m_root))
+        return Status::failure(QStringLiteral("امکان ايجاد پوشه اطلاعات برنامه وجود ندارد."), m_root);
+    auto lock = std::make_unique<QLockFile>(lockFile());
+    lock->setStaleLockTime(0);
+    const OwnerOnlyFiles ownerOnly;
+    if (!lock->tryLock(100))
+        return Status::failure(QStringLiteral(".برنامه در حال اجرا بوده و اجراي همزمان وجود ندارد"));
+    return lock;
 }
 
 } // namespace tavo::core

@@ -25,9 +25,11 @@ QString FiscalYearList::defaultChangedMessage()
 
 Status FiscalYearList::makeDefault(const FiscalYearEntry &entry)
 {
-    auto db = Startup::openYear(db::Location::fromStoredPath(entry.databasePath));
+    if (!entry.problem.isEmpty())
+        return Status::failure(Startup::cannotOpenYearMessage(entry.year, entry.problem));
+    auto db = Startup::openYear(db::Location::sqlite(entry.databasePath));
     if (!db)
-        return Status::failure(Startup::cannotOpenYearMessage(entry.year), db.status().detail());
+        return Status::failure(Startup::cannotOpenYearMessage(entry.year, db.message()), db.status().detail());
     db.value()->close();
     return m_registry.makeDefault(entry.id);
 }
@@ -52,10 +54,15 @@ QString FiscalYearList::deleteRefusal(const FiscalYearEntry &entry, const QStrin
 
 Status FiscalYearList::remove(const FiscalYearEntry &entry)
 {
+    // Only a year's own folder inside the data folder is ever removed, and only for a year of
+    // four digits: nothing is built from anything else.
+    const auto own = m_folder.yearFolder(entry.year);
+    if (!own)
+        return Status::failure(cannotDeleteMessage() + QLatin1Char('\n') + DataFolder::yearRefusal(entry.year));
+    if (!entry.problem.isEmpty())
+        return Status::failure(cannotDeleteMessage() + QLatin1Char('\n') + entry.problem);
     const QString folder = QDir::cleanPath(entry.folder);
-    // Only a year's own folder inside the data folder is ever removed.
-    const bool ownFolder = folder == QDir::cleanPath(m_folder.yearFolder(entry.year));
-    if (!ownFolder || !m_folder.containsSafely(folder) || QFileInfo(folder).isSymLink())
+    if (folder != *own || !m_folder.containsSafely(folder) || QFileInfo(folder).isSymLink())
         return Status::failure(cannotDeleteMessage(), folder);
     if (QFileInfo::exists(folder) && !QDir(folder).removeRecursively())
         return Status::failure(cannotDeleteMessage(), folder);

@@ -8,7 +8,15 @@
 namespace tavo::core {
 
 namespace {
-FiscalYearEntry entryFrom(const db::Query &q)
+const QString kColumns = QStringLiteral("ID, Sal, Sal_View, Sal_Jari, Sal_Jari_View, View_Path, Save_Path");
+} // namespace
+
+FiscalYearRegistry::FiscalYearRegistry(db::Database &settings, DataFolder folder)
+    : m_db(settings), m_folder(std::move(folder))
+{
+}
+
+FiscalYearEntry FiscalYearRegistry::entryFrom(const db::Query &q) const
 {
     FiscalYearEntry e;
     e.id = q.integer(QStringLiteral("ID"));
@@ -16,16 +24,26 @@ FiscalYearEntry entryFrom(const db::Query &q)
     e.yearView = q.text(QStringLiteral("Sal_View"));
     e.defaultFlag = q.text(QStringLiteral("Sal_Jari"));
     e.defaultView = q.text(QStringLiteral("Sal_Jari_View"));
-    e.folder = q.text(QStringLiteral("View_Path"));
-    e.databasePath = q.text(QStringLiteral("Save_Path"));
+    // Nothing is built from a year that is not four digits, nor taken from paths outside the data
+    // folder or other than the year's own place.
+    if (!DataFolder::isYear(e.year)) {
+        e.problem = DataFolder::yearRefusal(e.year);
+        return e;
+    }
+    const auto folder = m_folder.resolveStored(q.text(QStringLiteral("View_Path")));
+    const auto file = m_folder.resolveStored(q.text(QStringLiteral("Save_Path")));
+    if (!folder || !file) {
+        e.problem = !folder ? folder.message() : file.message();
+        return e;
+    }
+    if (folder.value() != *m_folder.yearFolder(e.year) || file.value() != *m_folder.yearDatabase(e.year)) {
+        e.problem = QStringLiteral("مسيرهاي سال مالي %1 در تنظيمات، پوشه خود اين سال در پوشه اطلاعات برنامه نيست.")
+                        .arg(db::shownPath(e.year));
+        return e;
+    }
+    e.folder = folder.value();
+    e.databasePath = file.value();
     return e;
-}
-const QString kColumns = QStringLiteral("ID, Sal, Sal_View, Sal_Jari, Sal_Jari_View, View_Path, Save_Path");
-} // namespace
-
-FiscalYearRegistry::FiscalYearRegistry(db::Database &settings, DataFolder folder)
-    : m_db(settings), m_folder(std::move(folder))
-{
 }
 
 Result<QList<FiscalYearEntry>> FiscalYearRegistry::list()
@@ -50,11 +68,29 @@ Result<std::optional<FiscalYearEntry>> FiscalYearRegistry::defaultYear()
     return std::optional<FiscalYearEntry>(entryFrom(q));
 }
 
+Result<bool> FiscalYearRegistry::contains(const QString &year)
+{
+    auto rows = db::scalar(m_db, QStringLiteral("SELECT COUNT(*) FROM tbl_Sal_Mali WHERE Sal = ?"), {year});
+    if (!rows)
+        return rows.status();
+    return rows.value() > 0;
+}
+
 Result<FiscalYearEntry> FiscalYearRegistry::add(const QString &year, bool makeDefaultYear)
 {
+    const auto folder = m_folder.yearFolder(year);
+    const auto file = m_folder.yearDatabase(year);
+    if (!folder || !file)
+        return Status::failure(DataFolder::yearRefusal(year));
     db::Transaction tx(m_db);
     if (!tx.active())
         return tx.status();
+    // Decided inside the transaction: two tries at the same year register it once.
+    auto registered = contains(year);
+    if (!registered)
+        return registered.status();
+    if (registered.value())
+        return Status::failure(QStringLiteral(".اين سال مالي از قبل وجود دارد"), year);
     if (makeDefaultYear) {
         db::Query clear(m_db, QStringLiteral("UPDATE tbl_Sal_Mali SET Sal_Jari = ?, Sal_Jari_View = ? WHERE Sal_Jari = ?"));
         clear.bind(QStringLiteral("---")).bind(notDefaultView()).bind(QStringLiteral("OK"));
@@ -66,15 +102,15 @@ Result<FiscalYearEntry> FiscalYearRegistry::add(const QString &year, bool makeDe
     e.yearView = yearView(year);
     e.defaultFlag = makeDefaultYear ? QStringLiteral("OK") : QStringLiteral("---");
     e.defaultView = makeDefaultYear ? defaultView() : notDefaultView();
-    e.folder = m_folder.yearFolder(year);
-    e.databasePath = m_folder.yearDatabase(year);
+    e.folder = *folder;
+    e.databasePath = *file;
     auto id = db::insertRow(m_db, QStringLiteral("tbl_Sal_Mali"),
                             {{QStringLiteral("Sal"), e.year},
                              {QStringLiteral("Sal_View"), e.yearView},
                              {QStringLiteral("Sal_Jari"), e.defaultFlag},
                              {QStringLiteral("Sal_Jari_View"), e.defaultView},
-                             {QStringLiteral("View_Path"), e.folder},
-                             {QStringLiteral("Save_Path"), e.databasePath}});
+                             {QStringLiteral("View_Path"), m_folder.storedForm(e.folder)},
+                             {QStringLiteral("Save_Path"), m_folder.storedForm(e.databasePath)}});
     if (!id)
         return id.status();
     e.id = id.value();
@@ -168,12 +204,17 @@ Status stamp(db::Database &db, const QString &year, const QDate &today)
     return tx.commit();
 }
 
-bool isClosed(db::Database &db)
+QString state(db::Database &db)
 {
     db::Query q(db, QStringLiteral("SELECT State FROM tbl_Sal_Mali ORDER BY ID"));
     if (!q.exec() || !q.next())
-        return false;
-    return modSecurity::unscramble(q.text(QStringLiteral("State"))) == closedState();
+        return {};
+    return modSecurity::unscramble(q.text(QStringLiteral("State")));
+}
+
+bool isClosed(db::Database &db)
+{
+    return state(db) == closedState();
 }
 
 QString yearOf(db::Database &db)

@@ -4,6 +4,10 @@
 #include "core/DataFolder.h"
 #include "db/Database.h"
 
+namespace tavo::db {
+class Query;
+}
+
 #include <QDate>
 #include <QList>
 
@@ -15,8 +19,11 @@ struct FiscalYearEntry {
     QString yearView;      // Sal_View
     QString defaultFlag;   // Sal_Jari: "OK" or "---"
     QString defaultView;   // Sal_Jari_View
-    QString folder;        // View_Path, no trailing separator
-    QString databasePath;  // Save_Path
+    QString folder;        // View_Path as a full path, no trailing separator
+    QString databasePath;  // Save_Path as a full path
+    // Why the row cannot be used (a year that is not four digits, paths that are not the year's own
+    // place in the data folder); empty for a usable row, whose paths are then set.
+    QString problem;
     bool isDefault() const { return defaultFlag == QLatin1String("OK"); }
 };
 
@@ -32,7 +39,10 @@ public:
     Result<QList<FiscalYearEntry>> list();
     // The row marked "OK", if any.
     Result<std::optional<FiscalYearEntry>> defaultYear();
-    // Adds the row of a year whose files are in their usual place in the data folder.
+    // True when the year has a row.
+    Result<bool> contains(const QString &year);
+    // Adds the row of a year whose files are in their usual place in the data folder; its paths are
+    // kept relative to the data folder. A year that already has a row is refused.
     Result<FiscalYearEntry> add(const QString &year, bool makeDefault);
     // Marks one year as the default and every other as not.
     Status makeDefault(qint64 id);
@@ -46,6 +56,7 @@ public:
     static QString yearView(const QString &year) { return QStringLiteral("     ") + year; }
 
 private:
+    FiscalYearEntry entryFrom(const db::Query &q) const;
     db::Database &m_db;
     DataFolder m_folder;
 };
@@ -57,6 +68,8 @@ inline QString closedState() { return QStringLiteral("Geir-Faal"); }
 // Stamps a new year: Sal, start date, empty closing date, scrambled open state, and the date of
 // the last backup in tbl_Setting (the day the year was made counts as backed up).
 Status stamp(db::Database &db, const QString &year, const QDate &today);
+// The unscrambled state text: openState(year), closedState(), or empty for a year never stamped.
+QString state(db::Database &db);
 // True when the year has been closed by the creation of the next one.
 bool isClosed(db::Database &db);
 // Sal of the year that a database belongs to.

@@ -16,21 +16,24 @@ Startup::Startup(DataFolder folder) : m_folder(std::move(folder)) {}
 Status Startup::openSettings()
 {
     const QString path = m_folder.settingsDatabase();
-    const bool fresh = !QFileInfo::exists(path);
-    if (fresh && !DataFolder::makePath(QFileInfo(path).absolutePath()))
-        return Status::failure(QStringLiteral("امکان ايجاد پوشه اطلاعات برنامه وجود ندارد."), path);
-    auto db = db::Database::open(db::Location::sqlite(path), fresh);
+    if (!QFileInfo::exists(path)) {
+        if (!DataFolder::makePath(QFileInfo(path).absolutePath()))
+            return Status::failure(QStringLiteral("امکان ايجاد پوشه اطلاعات برنامه وجود ندارد."), path);
+        Status built = dbfile::build(path, {}, [this](db::Database &db) {
+            if (Status s = db::Schema::create(db, db::DatabaseKind::Settings); !s)
+                return s;
+            return FiscalYearRegistry(db, m_folder).saveNetwork({});
+        });
+        // Another start may have put its own in place meanwhile.
+        if (!built && !QFileInfo::exists(path))
+            return built;
+    }
+    auto db = db::Database::open(db::Location::sqlite(path));
     if (!db)
         return db.status();
     m_settings = db.value();
-    if (fresh || m_settings->applicationId() == 0) {
-        if (Status s = db::Schema::create(*m_settings, db::DatabaseKind::Settings); !s)
-            return s;
-        FiscalYearRegistry registry(*m_settings, m_folder);
-        if (Status s = registry.saveNetwork({}); !s)
-            return s;
-        return Status::success();
-    }
+    if (Status s = m_settings->quickCheck(); !s)
+        return s;
     return db::Schema::openCheck(*m_settings, db::DatabaseKind::Settings);
 }
 
@@ -61,6 +64,8 @@ Result<Startup::Plan> Startup::plan(const QDate &today)
         p.kind = Plan::NoDefaultYear;
         return p;
     }
+    if (!(*def)->problem.isEmpty())
+        return Status::failure(cannotOpenYearMessage((*def)->year, (*def)->problem));
     p.kind = Plan::OpenYear;
     p.year = (*def)->year;
     p.location = db::Location::sqlite((*def)->databasePath);
@@ -71,34 +76,22 @@ Status Startup::ensureTemplate()
 {
     const QString path = m_folder.templateDatabase();
     if (QFileInfo::exists(path)) {
-        auto existing = db::Database::open(db::Location::sqlite(path));
-        if (existing && existing.value()->applicationId() == db::kFiscalYearApplicationId
-            && existing.value()->schemaVersion() == db::Schema::currentVersion(db::DatabaseKind::FiscalYear))
+        // Checked from its header: a file that is not ours is refused and left as it was.
+        if (Status s = db::Database::checkFile(path); !s)
+            return s;
+        const auto header = db::SqliteHeader::read(path);
+        if (header->applicationId != db::kFiscalYearApplicationId)
+            return Status::failure(QStringLiteral("فايل %1 بانک اطلاعاتي الگوي سال مالي نيست؛ اين فايل تغيير داده نشد.")
+                                       .arg(db::shownPath(path)));
+        if (header->userVersion == db::Schema::currentVersion(db::DatabaseKind::FiscalYear))
             return Status::success();
+        dbfile::removeWithJournals(path);   // a template of another version of ours: made anew
     }
     if (!DataFolder::makePath(QFileInfo(path).absolutePath()))
         return Status::failure(QStringLiteral("امکان ايجاد پوشه اطلاعات برنامه وجود ندارد."), path);
-    // Build beside the final place and move it in only when complete.
-    const QString building = path + QStringLiteral(".new");
-    QFile::remove(building);
-    {
-        auto db = db::Database::open(db::Location::sqlite(building), true);
-        if (!db)
-            return db.status();
-        if (Status s = buildYearDatabase(*db.value()); !s) {
-            db.value()->close();
-            QFile::remove(building);
-            return s;
-        }
-        // A plain file, so copies of it need no journal beside them.
-        db.value()->execute(QStringLiteral("PRAGMA journal_mode=DELETE"));
-        db.value()->close();
-    }
-    QFile::remove(building + QStringLiteral("-wal"));
-    QFile::remove(building + QStringLiteral("-shm"));
-    QFile::remove(path);
-    if (!QFile::rename(building, path))
-        return Status::failure(QStringLiteral("امکان ايجاد بانک اطلاعاتي الگو وجود ندارد."), path);
+    Status built = dbfile::build(path, {}, [](db::Database &db) { return buildYearDatabase(db); });
+    if (!built && !QFileInfo::exists(path))
+        return Status::failure(QStringLiteral("امکان ايجاد بانک اطلاعاتي الگو وجود ندارد."), built.message());
     return Status::success();
 }
 
@@ -111,42 +104,72 @@ Status buildYearDatabase(db::Database &db)
 
 Result<FiscalYearEntry> Startup::createYear(const QString &year, const QDate &today, bool makeDefault)
 {
+    const auto folder = m_folder.yearFolder(year);
+    const auto file = m_folder.yearDatabase(year);
+    if (!folder || !file)
+        return Status::failure(DataFolder::yearRefusal(year));
+    FiscalYearRegistry registry(*m_settings, m_folder);
+    auto registered = registry.contains(year);
+    if (!registered)
+        return registered.status();
+    if (registered.value())
+        return Status::failure(QStringLiteral(".اين سال مالي از قبل وجود دارد"), year);
     if (Status s = ensureTemplate(); !s)
         return s;
-    const QString folder = m_folder.yearFolder(year);
-    const QString file = m_folder.yearDatabase(year);
-    if (QFileInfo::exists(file))
-        return Status::failure(QStringLiteral(".فايل اطلاعات اين سال مالي از قبل وجود دارد"), file);
-    const bool folderExisted = QFileInfo::exists(folder);
-    if (!DataFolder::makePath(folder))
-        return Status::failure(QStringLiteral("امکان ايجاد پوشه سال مالي وجود ندارد."), folder);
-    auto cleanUp = [&] {
-        QFile::remove(file);
-        QFile::remove(file + QStringLiteral("-wal"));
-        QFile::remove(file + QStringLiteral("-shm"));
+    const bool folderExisted = QFileInfo::exists(*folder);
+    if (!DataFolder::makePath(*folder) || !m_folder.containsSafely(*file))
+        return Status::failure(QStringLiteral("امکان ايجاد پوشه سال مالي وجود ندارد."), *folder);
+    auto failed = [&](const Status &s) {
+        dbfile::removeLeftovers(*file);
         if (!folderExisted)
-            QDir().rmdir(folder);
+            QDir().rmdir(*folder);   // only when empty
+        return s;
     };
-    if (!QFile::copy(m_folder.templateDatabase(), file)) {
-        cleanUp();
-        return Status::failure(QStringLiteral("امکان کپي بانک اطلاعاتي الگو وجود ندارد."), file);
+    if (Status s = m_hook ? m_hook(QStringLiteral("folder")) : Status::success(); !s)
+        return failed(s);
+    if (QFileInfo::exists(*file)) {
+        auto found = examineLeftover(*file, year);
+        if (!found)
+            return found.status();
+        if (found.value() == Leftover::Unstamped)
+            dbfile::removeWithJournals(*file);
     }
-    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    {
-        auto db = db::Database::open(db::Location::sqlite(file));
-        Status stamped = db ? yearstate::stamp(*db.value(), year, today) : db.status();
-        if (!stamped) {
-            if (db)
-                db.value()->close();
-            cleanUp();
-            return stamped;
-        }
+    if (!QFileInfo::exists(*file)) {
+        Status built = dbfile::build(
+            *file, m_folder.templateDatabase(),
+            [&](db::Database &db) {
+                if (Status s = db.quickCheck(); !s)
+                    return s;
+                return yearstate::stamp(db, year, today);
+            },
+            m_hook);
+        // Once in place the year is whole; if registering fails below, the next try registers it.
+        if (!built && !QFileInfo::exists(*file))
+            return failed(built);
+        if (!built)
+            return built;
     }
-    FiscalYearRegistry registry(*m_settings, m_folder);
-    auto entry = registry.add(year, makeDefault);
-    if (!entry)
-        cleanUp();
-    return entry;
+    return registry.add(year, makeDefault);
+}
+
+Result<Startup::Leftover> Startup::examineLeftover(const QString &file, const QString &year)
+{
+    auto refused = [&](const QString &cause) {
+        return Status::failure(QStringLiteral("فايل اطلاعات سال مالي %1 از قبل وجود دارد و به کار گرفته نمي شود:")
+                                   .arg(db::shownPath(year))
+                                   + QLatin1Char('\n') + cause);
+    };
+    auto db = openYear(db::Location::sqlite(file));
+    if (!db)
+        return refused(db.message());
+    const QString state = yearstate::state(*db.value());
+    const QString sal = yearstate::yearOf(*db.value());
+    db.value()->close();
+    if (state.isEmpty() && sal.isEmpty())
+        return Leftover::Unstamped;
+    if (sal == year && (state == yearstate::openState(year) || state == yearstate::closedState()))
+        return Leftover::WholeYear;
+    return refused(QStringLiteral("فايل %1 بانک اطلاعاتي سال مالي %2 نيست.").arg(db::shownPath(file), db::shownPath(year)));
 }
 
 Result<db::DatabasePtr> Startup::openYear(const db::Location &where)
@@ -154,6 +177,8 @@ Result<db::DatabasePtr> Startup::openYear(const db::Location &where)
     auto db = db::Database::open(where);
     if (!db)
         return db.status();
+    if (Status s = db.value()->quickCheck(); !s)
+        return s;
     if (Status s = db::Schema::openCheck(*db.value(), db::DatabaseKind::FiscalYear); !s)
         return s;
     db::Query probe(*db.value(), QStringLiteral("SELECT ID FROM tbl_Barname WHERE ID = 0"));
@@ -208,9 +233,12 @@ bool Startup::passwordRequired(db::Database &year)
     return !anyRow;
 }
 
-QString Startup::cannotOpenYearMessage(const QString &year)
+QString Startup::cannotOpenYearMessage(const QString &year, const QString &cause)
 {
-    return QStringLiteral(".امکان ارتباط با سال مالي   '") + year + QStringLiteral("'   وجود ندارد");
+    QString text = QStringLiteral(".امکان ارتباط با سال مالي   '") + year + QStringLiteral("'   وجود ندارد");
+    if (!cause.isEmpty())
+        text += QLatin1Char('\n') + cause;
+    return text;
 }
 
 } // namespace tavo::core

@@ -1,5 +1,7 @@
 #include "db/Database.h"
 
+#include "util/OwnerOnlyFiles.h"
+
 #include <QAtomicInteger>
 #include <QFile>
 #include <QFileInfo>
@@ -17,7 +19,103 @@ QString nextConnectionName()
     static QAtomicInteger<quint64> counter;
     return QStringLiteral("tavo-%1").arg(counter.fetchAndAddRelaxed(1));
 }
+
+quint32 bigEndian(const QByteArray &bytes, int at, int size)
+{
+    quint32 value = 0;
+    for (int i = 0; i < size; ++i)
+        value = (value << 8) | quint8(bytes.at(at + i));
+    return value;
+}
+
+Status leftAsItWas(const QString &path, const QString &why, const QString &detail = {})
+{
+    return Status::failure(QStringLiteral("فايل %1 %2؛ اين فايل تغيير داده نشد.").arg(shownPath(path), why), detail);
+}
+
+bool isOurs(qint64 applicationId)
+{
+    return applicationId == kFiscalYearApplicationId || applicationId == kSettingsApplicationId;
+}
+
+// The application id as committed, write-ahead log included, read through a read-only connection
+// (which never checkpoints, so the file stays as it is).
+qint64 committedApplicationId(const QString &path)
+{
+    const QString name = nextConnectionName();
+    qint64 id = 0;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=10000"));
+        if (db.open()) {
+            QSqlQuery q(db);
+            if (q.exec(QStringLiteral("PRAGMA application_id")) && q.next())
+                id = q.value(0).toLongLong();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return id;
+}
+
 } // namespace
+
+// An existing file is opened only when it is a whole SQLite database of ours. Nothing is written
+// before this says yes: reading its header changes nothing.
+Status Database::checkFile(const QString &path)
+{
+    auto header = SqliteHeader::read(path);
+    if (!header)
+        return header.status();
+    const bool wal = QFileInfo::exists(path + QStringLiteral("-wal"));
+    // A database in use (or left by a kill) may hold its newest header in its write-ahead log only.
+    const qint64 id = !isOurs(header->applicationId) && header->wal && wal ? committedApplicationId(path)
+                                                                            : header->applicationId;
+    if (!isOurs(id))
+        return leftAsItWas(path, QStringLiteral("بانک اطلاعاتي اين نرم افزار نيست"), QStringLiteral("application id %1").arg(id));
+    // A journal beside the file may still complete it; without one, the file must hold every page
+    // its header counts.
+    const bool journal = wal || QFileInfo::exists(path + QStringLiteral("-journal"));
+    const qint64 expected = header->pageCount * header->pageSize;
+    const qint64 size = QFileInfo(path).size();
+    if (!journal && size < expected)
+        return Status::failure(QStringLiteral("فايل %1 ناقص است: انتهاي آن از دست رفته است.").arg(shownPath(path)),
+                               QStringLiteral("%1 of %2 bytes").arg(size).arg(expected));
+    return Status::success();
+}
+
+QString shownPath(const QString &path)
+{
+    return QStringLiteral("'") + QChar(0x2066) + path + QChar(0x2069) + QStringLiteral("'");
+}
+
+Result<SqliteHeader> SqliteHeader::read(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return Status::failure(QStringLiteral("فايل %1 پيدا نشد.").arg(shownPath(path)));
+    if (!info.isFile())
+        return Status::failure(QStringLiteral("%1 فايل نيست.").arg(shownPath(path)));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return Status::failure(QStringLiteral("فايل %1 خوانده نمي شود.").arg(shownPath(path)), file.errorString());
+    const QByteArray head = file.read(100);
+    if (head.isEmpty())
+        return leftAsItWas(path, QStringLiteral("خالي است و بانک اطلاعاتي اين نرم افزار نيست"));
+    static const QByteArray magic("SQLite format 3\0", 16);
+    if (head.size() < 100 || !head.startsWith(magic))
+        return leftAsItWas(path, QStringLiteral("بانک اطلاعاتي نيست"));
+    SqliteHeader h;
+    h.pageSize = bigEndian(head, 16, 2) == 1 ? 65536 : bigEndian(head, 16, 2);
+    // The page count is kept only when the header's change counter says it is current.
+    if (bigEndian(head, 92, 4) == bigEndian(head, 24, 4))
+        h.pageCount = bigEndian(head, 28, 4);
+    h.userVersion = qint32(bigEndian(head, 60, 4));
+    h.applicationId = qint32(bigEndian(head, 68, 4));
+    h.wal = bigEndian(head, 18, 2) == 0x0202;
+    return h;
+}
 
 Location Location::fromStoredPath(const QString &stored)
 {
@@ -100,28 +198,34 @@ Result<std::shared_ptr<Database>> Database::open(const Location &where, bool cre
 {
     const QString name = nextConnectionName();
     if (where.engine == Engine::SQLite) {
-        if (!create && !QFileInfo::exists(where.path))
-            return Status::failure(QStringLiteral("فايل بانک اطلاعاتي پيدا نشد."), where.path);
-        const bool isNew = !QFileInfo::exists(where.path);
+        const bool exists = QFileInfo::exists(where.path);
+        if (!exists && !create)
+            return Status::failure(QStringLiteral("فايل %1 پيدا نشد.").arg(shownPath(where.path)));
+        if (exists)
+            if (Status s = checkFile(where.path); !s)
+                return s;
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(where.path);
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
-        if (!db.open()) {
+        bool opened = false;
+        {
+            const OwnerOnlyFiles ownerOnly;   // a new file is its owner's only, and so are its journals
+            opened = db.open();
+        }
+        if (!opened) {
             const QString detail = db.lastError().text();
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(name);
-            return Status::failure(QStringLiteral("امکان باز کردن بانک اطلاعاتي وجود ندارد."), detail);
+            return Status::failure(QStringLiteral("فايل %1 باز نمي شود.").arg(shownPath(where.path)), detail);
         }
         auto database = std::shared_ptr<Database>(new Database(std::move(db), where));
-        if (isNew)
-            QFile::setPermissions(where.path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        // Prove it is a database (a stray file fails here) and set the journal for several seats.
+        // The journal that lets several seats read while one writes.
         {
             QSqlQuery q(database->handle());
             if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) || !q.next()) {
                 const QString detail = q.lastError().text();
                 q = QSqlQuery();
-                return Status::failure(QStringLiteral("فايل انتخاب شده بانک اطلاعاتي معتبر نيست."), detail);
+                return Status::failure(QStringLiteral("فايل %1 باز نمي شود.").arg(shownPath(where.path)), detail);
             }
             q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
         }
@@ -175,6 +279,26 @@ bool Database::tableExists(const QString &table)
         q.addBindValue(table);
     }
     return q.exec() && q.next();
+}
+
+Status Database::quickCheck()
+{
+    if (m_dialect.isPostgres())
+        return Status::success();
+    const QString damaged = QStringLiteral("فايل %1 آسيب ديده است (بررسي صفحه هاي بانک اطلاعاتي خطا يافت).")
+                                .arg(shownPath(m_location.display()));
+    QSqlQuery q(m_db);
+    if (!q.exec(QStringLiteral("PRAGMA quick_check")))
+        return Status::failure(damaged, q.lastError().text());
+    QStringList problems;
+    while (q.next() && problems.size() < 5) {
+        const QString row = q.value(0).toString();
+        if (row != QLatin1String("ok"))
+            problems << row;
+    }
+    if (!problems.isEmpty())
+        return Status::failure(damaged, problems.join(QLatin1String("; ")));
+    return Status::success();
 }
 
 qint64 Database::applicationId()

@@ -9,6 +9,24 @@
 
 namespace tavo::db {
 
+// The application ids that mark a SQLite file (or a server database) as one of ours.
+inline constexpr qint64 kFiscalYearApplicationId = 0x5441564F; // "TAVO"
+inline constexpr qint64 kSettingsApplicationId = 0x54415653;   // "TAVS"
+
+// A file or server address as a message shows it: quoted, kept left to right inside the sentence.
+QString shownPath(const QString &path);
+
+// What the first 100 bytes of a SQLite file say, read without opening it as a database.
+struct SqliteHeader {
+    qint64 applicationId = 0;
+    int userVersion = 0;
+    qint64 pageSize = 0;
+    qint64 pageCount = 0;   // 0 when the header does not keep it
+    bool wal = false;       // the file is in write-ahead-log mode
+    // Fails, naming the file, when it is missing, unreadable, empty or not a SQLite database.
+    static Result<SqliteHeader> read(const QString &path);
+};
+
 // Where a database lives: a SQLite file, or a PostgreSQL database named by a connection address
 // ("postgresql://host:port/dbname?host=/socket/dir"). Credentials never live here: they come from
 // the standard PostgreSQL places (~/.pgpass, a service file, the environment).
@@ -42,8 +60,13 @@ public:
     Database(const Database &) = delete;
     Database &operator=(const Database &) = delete;
 
-    // Opens an existing database. A SQLite file that does not exist is an error, unless create is set.
+    // Opens an existing database. A SQLite file that does not exist is an error, unless create is set
+    // (a new file is created owner-only). An existing SQLite file is checked before anything is
+    // written to it: it must be a whole SQLite database carrying one of our application ids; any
+    // other file is left byte for byte as it was, and the message names it and says why.
     static Result<std::shared_ptr<Database>> open(const Location &where, bool create = false);
+    // The check open makes of an existing SQLite file, without opening it.
+    static Status checkFile(const QString &path);
 
     QSqlDatabase &handle() { return m_db; }
     const Dialect &dialect() const { return m_dialect; }
@@ -59,6 +82,10 @@ public:
     Status setIdentity(qint64 applicationId, int version);
 
     bool tableExists(const QString &table);
+
+    // SQLite's quick check of every page; fails with a message that names the damaged file.
+    // PostgreSQL keeps its own pages whole, so there it always succeeds.
+    Status quickCheck();
 
     // Transaction depth, kept by Transaction; nested guards join the outer transaction.
     int &transactionDepth() { return m_depth; }

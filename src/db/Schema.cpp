@@ -128,14 +128,18 @@ Status Schema::resyncKeys(Database &db, const QStringList &tables)
 
 Status Schema::openCheck(Database &db, DatabaseKind kind)
 {
+    const QString where = shownPath(db.location().display());
     const qint64 id = db.applicationId();
     if (id != applicationId(kind))
-        return Status::failure(QStringLiteral("فايل انتخاب شده بانک اطلاعاتي اين نرم افزار نيست."),
+        return Status::failure(kind == DatabaseKind::FiscalYear
+                                   ? QStringLiteral("%1 بانک اطلاعاتي سال مالي اين نرم افزار نيست.").arg(where)
+                                   : QStringLiteral("%1 بانک اطلاعاتي تنظيمات اين نرم افزار نيست.").arg(where),
                                QStringLiteral("application id %1").arg(id));
     const int version = db.schemaVersion();
     if (version > currentVersion(kind))
-        return Status::failure(QStringLiteral("اين بانک اطلاعاتي با نسخه جديدتري از نرم افزار ساخته شده است."),
-                               QStringLiteral("schema version %1").arg(version));
+        return Status::failure(
+            QStringLiteral("%1 با نسخه جديدتري از نرم افزار ساخته شده است.").arg(where),
+            QStringLiteral("schema version %1").arg(version));
     for (const Migration &m : migrations(kind)) {
         if (m.version <= version)
             continue;

@@ -11,9 +11,6 @@ namespace tavo::db {
 
 enum class DatabaseKind { FiscalYear, Settings };
 
-inline constexpr qint64 kFiscalYearApplicationId = 0x5441564F; // "TAVO"
-inline constexpr qint64 kSettingsApplicationId = 0x54415653;   // "TAVS"
-
 class Schema {
 public:
     static int currentVersion(DatabaseKind kind);

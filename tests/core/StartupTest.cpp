@@ -116,7 +116,7 @@ TEST_F(StartupFixture, AFileThatIsNotOurDatabaseIsRefused)
 TEST_F(StartupFixture, LoginByNamePrefixAndPassword)
 {
     ASSERT_TRUE(createYearNonInteractive(folder, QStringLiteral("1405"), QDate::currentDate()));
-    auto db = Startup::openYear(db::Location::sqlite(folder.yearDatabase(QStringLiteral("1405"))));
+    auto db = Startup::openYear(db::Location::sqlite(*folder.yearDatabase(QStringLiteral("1405"))));
     ASSERT_TRUE(db);
     Authentication auth(*db.value());
     ASSERT_TRUE(auth.setPassword(1, QStringLiteral("Rah-123")));
@@ -155,7 +155,7 @@ TEST_F(StartupFixture, LoginByNamePrefixAndPassword)
 TEST_F(StartupFixture, ForgottenPasswordNeedsTheExactNameAndRevealsNothing)
 {
     ASSERT_TRUE(createYearNonInteractive(folder, QStringLiteral("1405"), QDate::currentDate()));
-    auto db = Startup::openYear(db::Location::sqlite(folder.yearDatabase(QStringLiteral("1405"))));
+    auto db = Startup::openYear(db::Location::sqlite(*folder.yearDatabase(QStringLiteral("1405"))));
     ASSERT_TRUE(db);
     Authentication auth(*db.value());
     ASSERT_TRUE(auth.setPassword(1, QStringLiteral("secret")));
@@ -184,7 +184,7 @@ TEST_F(StartupFixture, AdministratorTasksFromTheCommandLine)
     }
     EXPECT_FALSE(resetAdministratorPassword(folder, QString()));
     ASSERT_TRUE(resetAdministratorPassword(folder, QStringLiteral("new-pass")));
-    auto db = Startup::openYear(db::Location::sqlite(folder.yearDatabase(QStringLiteral("1404"))));
+    auto db = Startup::openYear(db::Location::sqlite(*folder.yearDatabase(QStringLiteral("1404"))));
     ASSERT_TRUE(db);
     auto admin = Authentication(*db.value()).login(QStringLiteral("مدير"), QStringLiteral("new-pass"));
     ASSERT_TRUE(admin);

@@ -6,6 +6,7 @@
 #include "core/ui/frm_Login.h"
 #include "core/ui/frm_Sal_Mali.h"
 #include "core/ui/frm_Splash.h"
+#include "core/AdminTasks.h"
 #include "core/Authentication.h"
 #include "core/ServerConnection.h"
 #include "core/Startup.h"
@@ -15,6 +16,7 @@
 #include "widgets/GridRows.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QLockFile>
@@ -197,7 +199,7 @@ TEST(Splash, FirstStartAsksCreatesTheYearAndContinues)
     ASSERT_EQ(prompter.shown().size(), 2);
     EXPECT_EQ(prompter.shown().at(0).text, QStringLiteral(".سال مالي   '1399'   ايجاد نشده است\n\nآيا مايل به ايجاد سال مالي هستيد؟"));
     EXPECT_EQ(prompter.shown().at(1).text, QStringLiteral(".سال مالي جديد با موفقيت ايجاد شد"));
-    EXPECT_TRUE(QFileInfo::exists(folder.yearDatabase(QStringLiteral("1399"))));
+    EXPECT_TRUE(QFileInfo::exists(*folder.yearDatabase(QStringLiteral("1399"))));
     auto session = splash.takeSession();
     ASSERT_TRUE(session);
     EXPECT_EQ(session->fiscalYear, QStringLiteral("1399"));
@@ -222,6 +224,25 @@ TEST(Splash, DecliningTheFirstYearOrASecondCopyEndsTheProgram)
     ui::frm_Splash splash(folder, prompter);
     EXPECT_EQ(runSplash(splash), SplashEnd::Failed);
     EXPECT_EQ(prompter.lastText(), QStringLiteral(".برنامه در حال اجرا بوده و اجراي همزمان وجود ندارد"));
+}
+
+TEST(Splash, AYearThatCannotBeOpenedEndsTheStartWithItsCause)
+{
+    QTemporaryDir dir;
+    const core::DataFolder folder(dir.path() + QStringLiteral("/data"));
+    ASSERT_TRUE(core::createYearNonInteractive(folder, QStringLiteral("1399"), QDate(2020, 6, 1)));
+    const QString file = *folder.yearDatabase(QStringLiteral("1399"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("not a database");
+    f.close();
+    test::ScriptedPrompter prompter;
+    ui::frm_Splash splash(folder, prompter);
+    ASSERT_EQ(runSplash(splash), SplashEnd::Failed);
+    const QStringList lines = prompter.lastText().split(u'\n');
+    ASSERT_EQ(lines.size(), 2) << prompter.lastText().toStdString();
+    EXPECT_EQ(lines.at(0), core::Startup::cannotOpenYearMessage(QStringLiteral("1399")));
+    EXPECT_TRUE(lines.at(1).contains(file));
 }
 
 TEST(Splash, PasswordCheckLeadsToTheLogin)
@@ -357,7 +378,7 @@ TEST(FiscalYearScreen, RefusalsAndDeletionThroughTheButtons)
     t->prompter().answer(QStringLiteral("بله"));
     del->click();
     EXPECT_EQ(grid->model()->rowCount(), 1);
-    EXPECT_FALSE(QFileInfo::exists(core::DataFolder(t->dataRoot()).yearFolder(QStringLiteral("1403"))));
+    EXPECT_FALSE(QFileInfo::exists(*core::DataFolder(t->dataRoot()).yearFolder(QStringLiteral("1403"))));
 
     t->session().closedYear = true;
     ui::frm_Sal_Mali closed(*t->settings(), t->session(), t->prompter());

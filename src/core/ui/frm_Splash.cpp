@@ -88,18 +88,12 @@ void frm_Splash::fail(const QString &message)
 
 bool frm_Splash::checkSingleCopy()
 {
-    const QString lockPath = m_startup.folder().lockFile();
-    if (!core::DataFolder::makePath(m_startup.folder().root())) {
-        fail(QStringLiteral("امکان ايجاد پوشه اطلاعات برنامه وجود ندارد."));
+    auto lock = m_startup.folder().lockAgainstSecondCopy();
+    if (!lock) {
+        fail(lock.message());
         return false;
     }
-    m_lock = std::make_unique<QLockFile>(lockPath);
-    m_lock->setStaleLockTime(0);
-    if (!m_lock->tryLock(100)) {
-        m_lock.reset();
-        fail(QStringLiteral(".برنامه در حال اجرا بوده و اجراي همزمان وجود ندارد"));
-        return false;
-    }
+    m_lock = std::move(lock).value();
     return true;
 }
 
@@ -184,7 +178,7 @@ bool frm_Splash::openPlannedYear(const core::Startup::Plan &planned)
     auto db = core::Startup::openYear(plan->location);
     if (!db) {
         const QString year = plan->year.isEmpty() ? plan->location.display() : plan->year;
-        fail(core::Startup::cannotOpenYearMessage(year));
+        fail(core::Startup::cannotOpenYearMessage(year, db.message()));
         return false;
     }
     session->setDatabase(db.value());
