@@ -1,6 +1,7 @@
 #pragma once
-// An amount box: whole rials shown with thousands separators while typing. Takes ASCII, Persian
-// and Arabic-Indic digits; the value is a Money. A box left empty shows 0.
+// An amount box: rials shown with thousands separators while typing, and a fraction after a point
+// where the amount has one (as Money::format() shows it). Takes ASCII, Persian and Arabic-Indic
+// digits; the value is a Money. A box left empty shows 0.
 #include "util/Money.h"
 
 #include <QLineEdit>
