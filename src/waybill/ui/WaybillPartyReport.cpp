@@ -83,7 +83,7 @@ WaybillPartyReport::WaybillPartyReport(ScreenContext &context, waybill::PartyPai
     auto *parties = new QGroupBox(QStringLiteral("انتخاب"), this);
     auto *partyLayout = new QGridLayout(parties);
     for (int i = 0; i < 2; ++i) {
-        m_tick[i] = new QCheckBox(visualtext::visualLines(tickCaptions[i]), parties);
+        m_tick[i] = new QCheckBox(visualtext::shown(tickCaptions[i]), parties);
         m_tick[i]->setObjectName(QStringLiteral("Chk%1").arg(i + 1));
         m_list[i] = new QComboBox(parties);
         m_list[i]->setObjectName(listNames[i]);
@@ -104,7 +104,7 @@ WaybillPartyReport::WaybillPartyReport(ScreenContext &context, waybill::PartyPai
     auto *range = new QGroupBox(QStringLiteral("محدوده گزارش"), this);
     auto *rangeLayout = new QGridLayout(range);
     for (int i = 0; i < 4; ++i) {
-        m_range[i] = new QRadioButton(visualtext::visualLines(rangeTexts[i]), range);
+        m_range[i] = new QRadioButton(visualtext::shown(rangeTexts[i]), range);
         m_range[i]->setObjectName(QStringLiteral("Opt%1").arg(i + 1));
         rangeLayout->addWidget(m_range[i], i, 0);
         connect(m_range[i], &QRadioButton::toggled, this, &WaybillPartyReport::updateBoxes);
