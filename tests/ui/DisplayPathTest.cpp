@@ -1,8 +1,10 @@
 // What the screens show goes through the one display path: a message box shows the quoted text
 // with its full stop at the end, and no screen of the main window (nor the record forms) shows a
-// caption, label, button, title, list item or grid header that still starts with its full stop.
+// caption, label, button, menu item, title, list item or grid header that still starts with its
+// full stop.
 #include "core/CommandTable.h"
 #include "core/ui/ScreenRegistry.h"
+#include "core/ui/frm_Main.h"
 #include "fixtures/TestSession.h"
 #include "fixtures/VisualOrder.h"
 #include "accounting/ui/AccountForm.h"
@@ -12,6 +14,7 @@
 #include "widgets/QtPrompter.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -178,6 +181,14 @@ TEST(DisplayPath, NoScreenShowsATextThatStartsWithItsFullStop)
         watcher.next();
         open();
         screens.append({name, QString()});
+    }
+    // The main window itself, with its menus' captions.
+    {
+        const ui::ScreenRegistry none;
+        ui::frm_Main main(t->session(), t->settings(), t->prompter(), none);
+        expectNoneInVisualOrder(&main, QStringLiteral("frm_Main"));
+        for (const QAction *action : main.findChildren<QAction *>())
+            EXPECT_FALSE(visualtext::inVisualOrder(action->text())) << action->text().toStdString();
     }
     // Each of them was looked at.
     for (const auto &[form, argument] : screens)
