@@ -17,6 +17,11 @@ QString partyDisplayCode(qint64 id)
     return textfold::zeroFilledCode(id, 4);
 }
 
+QString partyCodeText(qint64 id)
+{
+    return textfold::zeroFilledCode(id, 4).trimmed();
+}
+
 PartyBook::PartyBook(db::Database &db, qint64 userId, PartyRegister reg, Step step)
     : m_db(db), m_userId(userId), m_reg(std::move(reg)), m_step(std::move(step))
 {

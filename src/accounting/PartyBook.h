@@ -31,6 +31,9 @@ struct PartyRegister {
 
 // Display code of a party: the code zero-filled to four digits; empty from five digits on.
 QString partyDisplayCode(qint64 id);
+// The code as the lists show it and as the forms show it too: zero-filled to four digits ("0002"),
+// longer codes as they are.
+QString partyCodeText(qint64 id);
 
 class PartyBook {
 public:

@@ -5,6 +5,7 @@
 #include "db/Query.h"
 #include "util/JalaliDate.h"
 #include "util/TextFold.h"
+#include "util/VisualText.h"
 
 #include <QCollator>
 #include <QLocale>
@@ -120,6 +121,25 @@ QString arrangePlate(const QString &typed)
     if (t.size() != 6)
         return t;
     return t.mid(3, 3) + t.at(2) + t.left(2);
+}
+
+QString plateAsWritten(const QString &stored)
+{
+    const QString t = stored.trimmed();
+    static const QRegularExpression written(QStringLiteral("^\\d{2}\\D\\d{3}$"));
+    if (t.size() != 6 || written.match(t).hasMatch())
+        return t;
+    return t.mid(4, 2) + t.at(3) + t.left(3);
+}
+
+QString plateView(const QString &stored)
+{
+    return visualtext::leftToRight(plateAsWritten(stored));
+}
+
+QString plateForBox(const QString &stored)
+{
+    return arrangePlate(plateAsWritten(stored));
 }
 
 QString driverDisplayCode(qint64 id)

@@ -61,6 +61,15 @@ struct VehicleType {
 // A plate typed as two digits, a letter and three digits (six characters) is kept in right-to-left
 // reading order: characters 4-6, then 3, then 1-2. Other lengths stay as typed (trimmed).
 QString arrangePlate(const QString &typed);
+// The plate in the order it is written on the plate, left to right: a six-character plate that
+// arrangePlate() turned round is turned back ("345ع12" gives "12ع345"); one that is already in the
+// written layout (two digits, a letter, three digits) and any other length stay as stored.
+QString plateAsWritten(const QString &stored);
+// The plate as every screen and printout shows it: as written, kept left to right inside any line.
+QString plateView(const QString &stored);
+// The plate as the driver form's right-to-left box holds it (the stored layout), whichever layout
+// it was stored in; the box shows it as written.
+QString plateForBox(const QString &stored);
 
 // Display code: a blank and the code zero-filled to four digits; empty from five digits on.
 QString driverDisplayCode(qint64 id);

@@ -38,8 +38,8 @@ SimpleListConfig partyList(const QString &table, const QString &name, const QStr
     };
     c.grid = {
         {QStringLiteral("V_") + name, QStringLiteral(" نام ") + word},
-        {QStringLiteral("V_Tel"), QStringLiteral(" تلفن")},
-        {QStringLiteral("V_Mobile"), QStringLiteral(" همراه")},
+        {QStringLiteral("V_Tel"), QStringLiteral(" تلفن"), true},
+        {QStringLiteral("V_Mobile"), QStringLiteral(" همراه"), true},
     };
     c.copies = waybillAndLedgerCopies(QStringLiteral("ID_") + name, name);
     c.refusals = refusedWhileOnWaybills(QStringLiteral("ID_") + name);

@@ -136,9 +136,9 @@ QVariantMap SimpleListService::rowValues(const ListEntry &entry) const
         values.insert(m_config.nameViewColumn, textfold::trimmedView(entry.name));
     for (const ListBox &box : m_config.boxes) {
         const QString text = entry.boxes.value(box.column).toString();
-        values.insert(box.column, box.digitsOnly ? textfold::toAsciiDigits(text).trimmed() : text.trimmed());
+        values.insert(box.column, box.telephone ? textfold::toAsciiDigits(text).trimmed() : text.trimmed());
         if (!box.viewColumn.isEmpty())
-            values.insert(box.viewColumn, textfold::trimmedView(box.digitsOnly ? textfold::toAsciiDigits(text) : text));
+            values.insert(box.viewColumn, textfold::trimmedView(box.telephone ? textfold::toAsciiDigits(text) : text));
     }
     return values;
 }

@@ -49,13 +49,14 @@ struct ListBox {
     QString column;            // "Tel"
     QString viewColumn;        // its display copy ("V_Tel"), or empty
     QString label;             // ": تلفن"
-    bool digitsOnly = false;
+    bool telephone = false;    // a telephone number: digits (stored in ASCII), + - ( ) / . and blanks
 };
 
 // A grid column: the stored column shown and its header.
 struct ListGridColumn {
     QString column;            // "V_Frestande"
     QString caption;           // " نام فرستنده"
+    bool leftToRight = false;  // a telephone number: shown as written, left to right
 };
 
 // The activity-log prefixes; each is completed by the name and "]", a rename by

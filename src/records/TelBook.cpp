@@ -245,4 +245,13 @@ Status TelBook::storeSort(TelBookSort sort)
     return Status::success();
 }
 
+QString withCityCode(const QString &code, const QString &number)
+{
+    const QString n = number.trimmed();
+    const QString c = code.trimmed();
+    if (n.isEmpty() || c.isEmpty())
+        return n;
+    return c + QLatin1Char('-') + n;
+}
+
 } // namespace tavo::records

@@ -65,6 +65,10 @@ private:
     qint64 m_userId;
 };
 
+// A telephone with its city code as it is dialled from another city: "021-5550000"; the number
+// alone when there is no code, nothing when there is no number.
+QString withCityCode(const QString &code, const QString &number);
+
 // Sorts contacts the way the list shows them: by name or group in Persian alphabetical order
 // (letter forms folded), ties and TelBookSort::None by ID.
 void sortContacts(QList<Contact> &contacts, TelBookSort sort);

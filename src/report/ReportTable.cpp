@@ -75,7 +75,7 @@ TableTexts tableTexts(const RowsTable &table, const QVariantList &rows)
                 out.totals << QString();
                 continue;
             }
-            out.totals << totalText(rows, c.field, c.format);
+            out.totals << columnTotal(c, rows);
         }
     }
     return out;

@@ -1,5 +1,7 @@
 #include "report/ReportTemplate.h"
 
+#include "util/TextFold.h"
+
 #include <kainjow/mustache.hpp>
 
 #include <QDir>
@@ -16,6 +18,21 @@ namespace mu = kainjow::mustache;
 bool RowsTable::hasTotals() const
 {
     return std::any_of(columns.begin(), columns.end(), [](const ReportColumn &c) { return c.sum; });
+}
+
+QString columnTotal(const ReportColumn &column, const QVariantList &rows)
+{
+    if (!column.sumOnlyWhenSame.isEmpty()) {
+        QStringList seen;
+        for (const QVariant &row : rows) {
+            const QString v = textfold::foldForSearch(row.toMap().value(column.sumOnlyWhenSame).toString().trimmed());
+            if (!seen.contains(v))
+                seen << v;
+        }
+        if (seen.size() > 1)
+            return QString();
+    }
+    return totalText(rows, column.field, column.format);
 }
 
 QString templateNotFoundMessage(const QString &fileName)
@@ -162,6 +179,8 @@ Result<CellFormat> formatNamed(const QString &name)
         return CellFormat::Number;
     if (n == QLatin1String("row-number"))
         return CellFormat::RowNumber;
+    if (n == QLatin1String("left-to-right"))
+        return CellFormat::LeftToRight;
     return Status::failure(QString(), QStringLiteral("unknown column format \"%1\"").arg(name));
 }
 
@@ -169,8 +188,10 @@ Result<Qt::Alignment> alignmentNamed(const QString &name, CellFormat format)
 {
     const QString n = name.trimmed().toLower();
     if (n.isEmpty())
-        return Qt::Alignment(format == CellFormat::Text || format == CellFormat::Amount ? Qt::AlignLeading
-                                                                                          : Qt::AlignHCenter);
+        return Qt::Alignment(format == CellFormat::Text || format == CellFormat::Amount
+                                     || format == CellFormat::LeftToRight
+                                 ? Qt::AlignLeading
+                                 : Qt::AlignHCenter);
     if (n == QLatin1String("start") || n == QLatin1String("right"))
         return Qt::Alignment(Qt::AlignLeading);
     if (n == QLatin1String("end") || n == QLatin1String("left"))
@@ -220,6 +241,7 @@ Result<RowsTable> readRowsTable(const TableSpan &span)
         if (!total.isEmpty() && total != QLatin1String("sum"))
             return Status::failure(QString(), QStringLiteral("unknown total \"%1\"").arg(total));
         c.sum = total == QLatin1String("sum");
+        c.sumOnlyWhenSame = a.value(QStringLiteral("total-if-same")).trimmed();
         table.columns.push_back(c);
     }
     if (table.columns.empty())
@@ -234,7 +256,7 @@ QVariantMap summaryFields(const RowsTable &table, const QVariantList &rows)
     for (const ReportColumn &c : table.columns) {
         if (!c.sum)
             continue;
-        out.insert(QStringLiteral("Total-") + c.field, totalText(rows, c.field, c.format));
+        out.insert(QStringLiteral("Total-") + c.field, columnTotal(c, rows));
     }
     return out;
 }

@@ -26,7 +26,14 @@ struct ReportColumn {
     CellFormat format = CellFormat::Text;
     Qt::Alignment align = Qt::AlignLeading; // in the reading direction: leading = right
     bool sum = false;                      // summed in the totals row
+    QString sumOnlyWhenSame;               // a field: the total is printed only when every row has
+                                           // the same value in it (counts of one unit, not of bags
+                                           // and tonnes together); empty: always
 };
+
+// The printed total of a summed column over the rows; empty when its rows do not share the value
+// that sumOnlyWhenSame names.
+QString columnTotal(const ReportColumn &column, const QVariantList &rows);
 
 struct RowsTable {
     bool present = false;

@@ -1,6 +1,7 @@
 #include "report/ReportValues.h"
 
 #include "util/TextFold.h"
+#include "util/VisualText.h"
 
 #include <QLocale>
 #include <cmath>
@@ -36,11 +37,10 @@ bool isNumber(const QVariant &v)
 QString plainText(const QVariant &v)
 {
     QString s = v.toString().trimmed();
+    s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     // One block per cell: a line break becomes a break inside the paragraph.
-    s.replace(QLatin1String("\r\n"), QString(QChar::LineSeparator));
-    s.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    s.replace(QLatin1Char('\r'), QChar::LineSeparator);
-    return s;
+    return visualtext::shown(s).replace(QLatin1Char('\n'), QChar::LineSeparator);
 }
 
 std::optional<double> numberOf(const QVariant &v)
@@ -106,6 +106,8 @@ QString cellText(const QVariant &value, CellFormat format, int rowIndex)
         if (isMoney(value))
             return value.value<Money>().format();
         return plainText(value);
+    case CellFormat::LeftToRight:
+        return visualtext::leftToRight(value.toString().trimmed());
     }
     return plainText(value);
 }
@@ -136,7 +138,7 @@ QString fieldText(const QVariant &value)
 {
     if (isMoney(value))
         return value.value<Money>().format();
-    return value.toString();
+    return visualtext::shown(value.toString());
 }
 
 } // namespace tavo::report

@@ -11,9 +11,10 @@ namespace tavo::report {
 
 enum class CellFormat {
     Text,      // as given, trimmed; line breaks stay line breaks inside the cell
-    Amount,    // money: whole rials with thousands separators ("1,250,000")
+    Amount,    // money as Money::format() shows it ("1,250,000", "2.75")
     Number,    // a count or a weight: thousands separators, up to three decimals
     RowNumber, // the row's position in the report: 1, 2, 3, ...
+    LeftToRight, // a telephone number or a reference: as written, kept left to right
 };
 
 // Money from a Money value, a number of rials or a text such as "1250000" or "1,250,000";
@@ -27,7 +28,8 @@ QString cellText(const QVariant &value, CellFormat format, int rowIndex = 0);
 // weights) as numbers; printed like the column's cells.
 QString totalText(const QVariantList &rows, const QString &field, CellFormat format);
 
-// Text of a field value: Money prints as an amount, everything else as its text.
+// Text of a field value: Money prints as an amount, everything else as its text as it is shown
+// (visualtext::shown()).
 QString fieldText(const QVariant &value);
 
 } // namespace tavo::report

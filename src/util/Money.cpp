@@ -121,10 +121,15 @@ Money Money::percent(double pct) const
 
 QString Money::format() const
 {
-    const qint64 rials = wholeRials();
-    const quint64 magnitude = rials < 0 ? 0 - quint64(rials) : quint64(rials);
-    QString digits = QString::number(magnitude);
+    const quint64 magnitude = m_raw < 0 ? 0 - quint64(m_raw) : quint64(m_raw);
+    QString digits = QString::number(magnitude / quint64(Scale));
     for (qsizetype pos = digits.size() - 3; pos > 0; pos -= 3)
         digits.insert(pos, u',');
-    return rials < 0 ? u'-' + digits : digits;
+    if (const quint64 fraction = magnitude % quint64(Scale)) {
+        QString decimals = QString::number(fraction).rightJustified(4, u'0');
+        while (decimals.endsWith(u'0'))
+            decimals.chop(1);
+        digits += u'.' + decimals;
+    }
+    return m_raw < 0 ? u'-' + digits : digits;
 }

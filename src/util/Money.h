@@ -32,7 +32,9 @@ public:
     // saturates.
     Money percent(double pct) const;
 
-    // Whole rials with thousands separators: "0", "1,234,567", "-1,234".
+    // The one way an amount is shown and printed: rials with thousands separators and, only where
+    // there is one, the fraction without trailing zeros: "0", "1,234,567", "-1,234", "2.75",
+    // "1,650.0001". Parts shown this way always add up to their shown total.
     QString format() const;
 
     constexpr Money operator-() const { return Money(-m_raw); }

@@ -1,33 +1,36 @@
 #pragma once
-// The program's messages were worded for left-to-right boxes aligned right: a leading ": " or "."
-// belongs at the left end of the line. visualLines() keeps that look in a right-to-left window by
-// laying each line out as a left-to-right run (the text itself is unchanged inside the run).
+// The one way a text reaches the user's eyes. Every message, question, caption, label, window
+// title and printed field is passed through shown(); a value that reads left to right inside a
+// Persian line (a plate as written, a telephone number, a reference) through leftToRight().
+//
+// The program's own quoted texts were worded for left-to-right boxes aligned right, so they are
+// stored in that visual order: a leading "." or ": " or "!" stands at the left end of the line,
+// which is where the Persian sentence ends (".تاريخ ..." reads "تاريخ ... ." on screen). shown()
+// puts such a run where it belongs, at the end of the sentence, so the text is in reading order and
+// looks the same in every right-to-left place: a label, a message box, a window title, a PDF.
+// Texts already in reading order (our own, ending with their full stop) come back unchanged, and
+// shown() of a shown text is the same text.
 #include <QString>
-#include <QStringList>
 
 namespace visualtext {
 
-inline QString visualLine(const QString &line)
-{
-    if (line.trimmed().isEmpty())
-        return line;
-    return QChar(0x202A) + line + QChar(0x202C);   // LEFT-TO-RIGHT EMBEDDING ... POP
-}
+// One line: a leading run of blanks and the marks . : ! ? ؟ ، ؛ ' that holds at least one mark and
+// is followed by a right-to-left letter is moved, turned round, to the end of the line; blanks at
+// the end of such a line go to its start. Any other line is returned as it is.
+QString shownLine(const QString &line);
 
-inline QString visualLines(const QString &text)
-{
-    QStringList lines = text.split(QLatin1Char('\n'));
-    for (QString &l : lines)
-        l = visualLine(l);
-    return lines.join(QLatin1Char('\n'));
-}
+// Every line of a text on its own ("\n" separates lines).
+QString shown(const QString &text);
 
-// The text without the marks added above (what the program stored or compared).
-inline QString logical(QString text)
-{
-    text.remove(QChar(0x202A));
-    text.remove(QChar(0x202C));
-    return text;
-}
+// True when the line still starts with its closing marks, i.e. shownLine() would change it.
+bool inVisualOrder(const QString &line);
+
+// A value kept in the order it is written, left to right, wherever it stands: isolated from the
+// text around it (U+2066 ... U+2069), with a left-to-right mark after each right-to-left letter
+// that digits follow, so "12ع345" keeps "345" after the letter. Empty stays empty.
+QString leftToRight(const QString &value);
+
+// The text without the isolates and marks leftToRight() adds (for comparisons and copies).
+QString withoutMarks(QString text);
 
 } // namespace visualtext

@@ -1,6 +1,8 @@
 #include "waybill/WaybillPrint.h"
 
+#include "records/Drivers.h"
 #include "util/PersianWords.h"
+#include "util/VisualText.h"
 #include "waybill/Waybills.h"
 
 namespace tavo::waybill {
@@ -57,6 +59,9 @@ Result<report::ReportRequest> waybillCopyRequest(db::Database &db, qint64 waybil
     r.fields.insert(QStringLiteral("No_Mande"), line.side);
     r.fields.insert(QStringLiteral("Mablag_Mande"), report::amount(line.amount));
     r.fields.insert(QStringLiteral("Vahed_Mali"), currencyWord);
+    // The plate in the order it is written on it, the customer's telephone as written.
+    r.fields.insert(QStringLiteral("Pelak"), records::plateView(w.columns.value(QStringLiteral("Pelak")).toString()));
+    r.fields.insert(QStringLiteral("T_Tel"), visualtext::leftToRight(w.columns.value(QStringLiteral("T_Tel")).toString().trimmed()));
     // The settlement as the printout names it; "نسيه" alone reads "on credit".
     r.fields.insert(QStringLiteral("N_Tasvie"), w.columns.value(QStringLiteral("N_Tasvie")).toString());
 

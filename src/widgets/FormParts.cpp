@@ -16,7 +16,7 @@ namespace tavo::widgets {
 
 QLabel *fieldCaption(const QString &text, QWidget *parent)
 {
-    auto *label = new QLabel(visualtext::visualLines(text), parent);
+    auto *label = new QLabel(visualtext::shown(text), parent);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return label;
 }

@@ -12,6 +12,7 @@ struct GridField {
     QString key;
     QString caption;
     std::function<QVariant(const Record &)> value;
+    bool leftToRight = false;   // a telephone number: shown as written, left to right
 };
 
 template <typename Record>
@@ -23,7 +24,7 @@ QList<RecordColumn> gridColumns(const GridFields<Record> &fields)
     QList<RecordColumn> columns;
     columns.reserve(fields.size());
     for (const GridField<Record> &f : fields)
-        columns.append({f.key, f.caption});
+        columns.append({f.key, f.caption, f.leftToRight});
     return columns;
 }
 

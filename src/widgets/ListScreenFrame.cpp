@@ -42,7 +42,7 @@ QHBoxLayout *ListScreenFrame::commandRow(const QList<QPushButton *> &commands, c
         row->addWidget(b);
     row->addStretch();
     if (!countCaption.isEmpty()) {
-        row->addWidget(new QLabel(visualtext::visualLines(countCaption), m_screen));
+        row->addWidget(new QLabel(visualtext::shown(countCaption), m_screen));
         m_count->setMinimumWidth(40);   // the bare number: room for it to grow without the row moving
     }
     row->addWidget(m_count);

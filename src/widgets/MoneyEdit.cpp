@@ -10,22 +10,47 @@ namespace tavo::widgets {
 
 namespace {
 
-QString digitsOf(const QString &text)
+bool isPoint(QChar c)
+{
+    return c == u'.' || c == u'\u066B';
+}
+
+QString digitsIn(const QString &text)
 {
     QString digits;
     for (const QChar c : textfold::toAsciiDigits(text))
         if (c >= u'0' && c <= u'9')
             digits += c;
-    // No leading zeros: "007" is 7.
-    while (digits.size() > 1 && digits.front() == u'0')
-        digits.remove(0, 1);
     return digits;
 }
 
-// Digits without leading zeros: more than twelve of them are beyond the largest amount.
-bool inRange(const QString &digits)
+// The whole rials and the fraction of a shown or typed amount: "1,250.75" gives "1250" and "75".
+// No leading zeros in the whole part ("007" is 7); at most four decimals.
+struct Parts {
+    QString whole;
+    QString fraction;
+    bool point = false;
+};
+
+Parts partsOf(const QString &text)
 {
-    return digits.size() <= QString::number(MoneyEdit::Largest).size();
+    Parts p;
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < text.size() && at < 0; ++i)
+        if (isPoint(text.at(i)))
+            at = i;
+    p.point = at >= 0;
+    p.whole = digitsIn(p.point ? text.left(at) : text);
+    p.fraction = p.point ? digitsIn(text.mid(at + 1)).left(4) : QString();
+    while (p.whole.size() > 1 && p.whole.front() == u'0')
+        p.whole.remove(0, 1);
+    return p;
+}
+
+// More than twelve whole digits are beyond the largest amount.
+bool inRange(const Parts &p)
+{
+    return p.whole.size() <= QString::number(MoneyEdit::Largest).size();
 }
 
 QString grouped(const QString &digits)
@@ -37,6 +62,11 @@ QString grouped(const QString &digits)
         out += digits.at(i);
     }
     return out;
+}
+
+QString shownText(const Parts &p)
+{
+    return grouped(p.whole) + (p.point ? u'.' + p.fraction : QString());
 }
 
 } // namespace
@@ -53,14 +83,17 @@ MoneyEdit::MoneyEdit(QWidget *parent) : QLineEdit(parent)
     // Digits read left to right whatever the window's direction.
     setLayoutDirection(Qt::LeftToRight);
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Whole rials; a fraction (a share may carry one) after a point, as Money::format() shows it.
     setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[0-9\u06F0-\u06F9\u0660-\u0669,\u066C]*")), this));
+        QRegularExpression(QStringLiteral("[0-9\u06F0-\u06F9\u0660-\u0669,\u066C]*"
+                                          "([.\u066B][0-9\u06F0-\u06F9\u0660-\u0669]{0,4})?")),
+        this));
     // Whatever set the text last (typing, setValue, setText), an amount within the range is the
     // one a refused edit goes back to.
     connect(this, &QLineEdit::textChanged, this, [this](const QString &text) {
-        const QString digits = digitsOf(text);
-        if (inRange(digits))
-            m_acceptedDigits = digits;
+        const Parts p = partsOf(text);
+        if (inRange(p))
+            m_accepted = shownText(p);
     });
     setText(QStringLiteral("0"));
     connect(this, &QLineEdit::textEdited, this, &MoneyEdit::reformat);
@@ -77,20 +110,21 @@ core::Prompter &MoneyEdit::prompter()
 
 void MoneyEdit::refuse()
 {
-    setText(grouped(m_acceptedDigits));
+    setText(m_accepted);
     prompter().error(modHorof::outOfRangeText());
 }
 
 Money MoneyEdit::value() const
 {
-    const QString digits = digitsOf(text());
-    return digits.isEmpty() ? Money() : Money::fromRials(digits.toLongLong());
+    const Parts p = partsOf(text());
+    const Money whole = p.whole.isEmpty() ? Money() : Money::fromRials(p.whole.toLongLong());
+    const Money fraction = Money::fromRaw(p.fraction.leftJustified(4, u'0').toLongLong());
+    return whole + fraction;
 }
 
 void MoneyEdit::setValue(Money amount)
 {
-    const qint64 rials = amount.wholeRials();
-    setText(rials < 0 ? u'-' + grouped(QString::number(-rials)) : grouped(QString::number(rials)));
+    setText(amount.format());
 }
 
 void MoneyEdit::reformat(const QString &typed)
@@ -99,12 +133,12 @@ void MoneyEdit::reformat(const QString &typed)
     int digitsAfterCaret = 0;
     for (int i = cursorPosition(); i < typed.size(); ++i)
         digitsAfterCaret += typed.at(i).isDigit() ? 1 : 0;
-    const QString digits = digitsOf(typed);
-    if (!inRange(digits)) {
+    const Parts p = partsOf(typed);
+    if (!inRange(p)) {
         refuse();
         return;
     }
-    const QString shown = grouped(digits);
+    const QString shown = shownText(p);
     setText(shown);
     int pos = shown.size();
     for (int seen = 0; pos > 0 && seen < digitsAfterCaret; --pos)

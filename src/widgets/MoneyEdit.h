@@ -1,6 +1,7 @@
 #pragma once
-// An amount box: whole rials shown with thousands separators while typing. Takes ASCII, Persian
-// and Arabic-Indic digits; the value is a Money. A box left empty shows 0.
+// An amount box: rials shown with thousands separators while typing, and a fraction after a point
+// where the amount has one (as Money::format() shows it). Takes ASCII, Persian and Arabic-Indic
+// digits; the value is a Money. A box left empty shows 0.
 //
 // An amount beyond what the amount in words can say (more than 999,999,999,999 rials) is refused:
 // the box keeps the amount it had and shows "عدد وارد شده خارج از محدوده مي باشد ".
@@ -42,7 +43,7 @@ private:
 
     core::Prompter *m_prompter = nullptr;
     std::unique_ptr<core::Prompter> m_ownPrompter;
-    QString m_acceptedDigits;   // the digits of the last amount the box held within the range
+    QString m_accepted;   // the last amount the box held within the range, as shown
 };
 
 } // namespace tavo::widgets

@@ -55,7 +55,7 @@ QLineEdit *PickerDialog::addSearchBox(const QString &name, const QString &captio
     box->setClearButtonEnabled(true);
     widgets::refuseApostrophe(box);
     widgets::onEnterKey(box, [this] { m_grid->setFocus(); });
-    m_boxes->addWidget(new QLabel(visualtext::visualLines(caption), this));
+    m_boxes->addWidget(new QLabel(visualtext::shown(caption), this));
     m_boxes->addWidget(box, 1);
     return box;
 }

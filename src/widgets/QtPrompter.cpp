@@ -13,8 +13,8 @@ int QtPrompter::choose(const QString &title, const QString &text, const QStringL
 {
     QMessageBox box(m_parent ? m_parent : QApplication::activeWindow());
     box.setLayoutDirection(Qt::RightToLeft);
-    box.setWindowTitle(title);
-    box.setText(visualtext::visualLines(text));
+    box.setWindowTitle(visualtext::shown(title));
+    box.setText(visualtext::shown(text));
     switch (icon) {
     case core::PromptIcon::Error: box.setIcon(QMessageBox::Critical); break;
     case core::PromptIcon::Warning: box.setIcon(QMessageBox::Warning); break;
@@ -26,7 +26,7 @@ int QtPrompter::choose(const QString &title, const QString &text, const QStringL
     for (int i = 0; i < buttons.size(); ++i) {
         // The first button is the answer that goes ahead; a question's last one is the escape.
         auto role = i == 0 ? QMessageBox::AcceptRole : QMessageBox::RejectRole;
-        pushButtons << box.addButton(buttons.at(i), role);
+        pushButtons << box.addButton(visualtext::shown(buttons.at(i)), role);
     }
     if (!pushButtons.isEmpty()) {
         box.setDefaultButton(pushButtons.first());

@@ -1,5 +1,8 @@
 #include "widgets/RecordTableModel.h"
 
+#include "util/Money.h"
+#include "util/VisualText.h"
+
 namespace tavo::widgets {
 
 RecordTableModel::RecordTableModel(QList<RecordColumn> columns, QObject *parent)
@@ -44,9 +47,15 @@ QVariant RecordTableModel::data(const QModelIndex &index, int role) const
         return {};
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::ToolTipRole:
+    case Qt::ToolTipRole: {
+        const RecordColumn &column = m_columns.at(index.column());
+        const QVariant value = r->values.value(column.key);
+        if (value.metaType() == QMetaType::fromType<Money>())
+            return value.value<Money>().format();
         // Stored display copies start with a blank; the cell's alignment does that job here.
-        return r->values.value(m_columns.at(index.column()).key).toString().trimmed();
+        const QString text = value.toString().trimmed();
+        return column.leftToRight ? visualtext::leftToRight(text) : visualtext::shown(text);
+    }
     case Qt::TextAlignmentRole:
         return int(Qt::AlignLeading | Qt::AlignVCenter);   // the reading side: right in a right-to-left view
     default:
@@ -59,7 +68,7 @@ QVariant RecordTableModel::headerData(int section, Qt::Orientation orientation, 
     if (orientation != Qt::Horizontal || section < 0 || section >= m_columns.size())
         return {};
     if (role == Qt::DisplayRole)
-        return m_columns.at(section).caption.trimmed();
+        return visualtext::shown(m_columns.at(section).caption.trimmed());
     return {};
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // A read-only grid model over rows of named values: each column shows one value of the row under
-// its caption. The register screens fill it from their logic and find rows again by ID.
+// its caption. The register screens fill it from their logic and find rows again by ID. Texts are
+// shown through visualtext::shown(), amounts (Money) as Money::format() shows them; every value
+// starts at the reading side of its cell, under its own header.
 #include <QAbstractTableModel>
 #include <QList>
 #include <QVariantMap>
@@ -10,6 +12,7 @@ namespace tavo::widgets {
 struct RecordColumn {
     QString key;       // the value's name in the row
     QString caption;   // the header
+    bool leftToRight = false;  // a telephone number or a plate: shown as written, left to right
 };
 
 struct RecordRow {

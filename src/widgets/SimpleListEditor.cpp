@@ -25,7 +25,7 @@ QList<RecordColumn> gridColumns(const records::SimpleListConfig &config)
 {
     QList<RecordColumn> columns;
     for (const records::ListGridColumn &c : config.grid)
-        columns.append({c.column, c.caption});
+        columns.append({c.column, c.caption, c.leftToRight});
     return columns;
 }
 
@@ -75,23 +75,20 @@ void SimpleListEditor::buildUi()
     m_name = new QLineEdit(this);
     m_name->setObjectName(QStringLiteral("T1"));
     refuseApostrophe(m_name);
-    form->addRow(new QLabel(visualtext::visualLines(config.nameLabel), this), m_name);
+    form->addRow(new QLabel(visualtext::shown(config.nameLabel), this), m_name);
     for (int i = 0; i < config.boxes.size() && i < 3; ++i) {
         const records::ListBox &box = config.boxes.at(i);
         auto *edit = new QLineEdit(this);
         edit->setObjectName(QStringLiteral("T%1").arg(i + 2));
-        if (box.digitsOnly) {
-            digitsOnly(edit);
-            edit->setLayoutDirection(Qt::LeftToRight);
-            edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter | Qt::AlignAbsolute);
-        }
+        if (box.telephone)
+            telephoneNumber(edit);
         m_boxes << edit;
     }
-    // Two number boxes in a row share it (telephone and mobile); other boxes take a row each.
+    // Two telephone boxes in a row share it (telephone and mobile); other boxes take a row each.
     for (int i = 0; i < m_boxes.size(); ++i) {
         const records::ListBox &box = config.boxes.at(i);
-        auto *label = new QLabel(visualtext::visualLines(box.label), this);
-        const bool pair = box.digitsOnly && i + 1 < m_boxes.size() && config.boxes.at(i + 1).digitsOnly;
+        auto *label = new QLabel(visualtext::shown(box.label), this);
+        const bool pair = box.telephone && i + 1 < m_boxes.size() && config.boxes.at(i + 1).telephone;
         if (!pair) {
             form->addRow(label, m_boxes.at(i));
             continue;
@@ -99,7 +96,7 @@ void SimpleListEditor::buildUi()
         auto *row = new QHBoxLayout;
         row->addWidget(m_boxes.at(i), 1);
         row->addSpacing(16);
-        row->addWidget(new QLabel(visualtext::visualLines(config.boxes.at(i + 1).label), this));
+        row->addWidget(new QLabel(visualtext::shown(config.boxes.at(i + 1).label), this));
         row->addWidget(m_boxes.at(i + 1), 1);
         form->addRow(label, row);
         ++i;

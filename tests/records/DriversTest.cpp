@@ -4,6 +4,7 @@
 #include "RecordsFixture.h"
 #include "records/DriverExport.h"
 #include "records/Drivers.h"
+#include "util/VisualText.h"
 
 #include <QDir>
 #include <QFile>
@@ -85,6 +86,32 @@ TEST(DriverCodes, DisplayCodeAndPlateLayout)
     };
     for (const auto &p : plates)
         EXPECT_EQ(arrangePlate(QString::fromUtf8(p.typed)), QString::fromUtf8(p.stored)) << p.typed;
+}
+
+TEST(DriverCodes, PlatesAreShownAsWrittenOnThePlate)
+{
+    const struct {
+        const char *stored;
+        const char *written;   // left to right, as on the plate
+        const char *box;       // what the form's right-to-left box holds
+    } plates[] = {
+        {"345ع12", "12ع345", "345ع12"},      // stored by arrangePlate
+        {"12ع345", "12ع345", "345ع12"},      // already in the written layout
+        {"۳۴۵ع۱۲", "۱۲ع۳۴۵", "۳۴۵ع۱۲"},      // Persian digits
+        {"456312", "123456", "456312"},      // six other characters, arranged all the same
+        {" 12ب34 ", "12ب34", "12ب34"},       // five characters: as typed
+        {"12الف345", "12الف345", "12الف345"},
+        {"", "", ""},
+    };
+    for (const auto &p : plates) {
+        SCOPED_TRACE(p.stored);
+        const QString stored = QString::fromUtf8(p.stored);
+        EXPECT_EQ(plateAsWritten(stored), QString::fromUtf8(p.written));
+        EXPECT_EQ(plateForBox(stored), QString::fromUtf8(p.box));
+        EXPECT_EQ(visualtext::withoutMarks(plateView(stored)), QString::fromUtf8(p.written));
+        // Typing the plate as written and storing it gives back the same plate.
+        EXPECT_EQ(plateAsWritten(arrangePlate(plateAsWritten(stored))), plateAsWritten(stored));
+    }
 }
 
 TEST_P(DriverRegister, NewDriversGetTheNextCodeDisplayCopiesAndALogRow)

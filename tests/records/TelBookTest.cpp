@@ -158,6 +158,7 @@ TEST_P(TelBookTest, PrintoutsCarryTheHeadingAndTheContactsInTheListOrder)
     TelBook b = book();
     Contact yousef = contact(QStringLiteral("يوسف"), QStringLiteral("الف"), QStringLiteral("66554433"));
     yousef.address = QStringLiteral("خيابان آزادي");
+    yousef.code1 = QStringLiteral("021");
     ASSERT_TRUE(b.add(yousef));
     ASSERT_TRUE(b.add(contact(QStringLiteral("بهرام"))));
     const auto contacts = b.contacts({}, {}, TelBookSort::ByName).value();
@@ -187,8 +188,10 @@ TEST_P(TelBookTest, PrintoutsCarryTheHeadingAndTheContactsInTheListOrder)
         const QString pdf = dir.filePath(c.name + QStringLiteral(".pdf"));
         ASSERT_TRUE(engine.exportPdf(r, pdf));
         const QString text = test::pdfText(pdf);
+        // The telephone with its city code, as it is dialled.
+        EXPECT_EQ(r.rows.at(1).toMap().value(QStringLiteral("Tel1")).toString(), QStringLiteral("021-66554433"));
         for (const QString &expected : {QStringLiteral("باربري 'نمونه'"), QStringLiteral("يوسف"),
-                                        QStringLiteral("بهرام"), QStringLiteral("66554433")})
+                                        QStringLiteral("بهرام"), QStringLiteral("021-66554433")})
             EXPECT_TRUE(text.contains(test::folded(expected))) << expected.toStdString();
         EXPECT_LT(text.indexOf(test::folded(QStringLiteral("بهرام"))), text.indexOf(test::folded(QStringLiteral("يوسف"))));
         if (!c.onlyHere.isEmpty()) {

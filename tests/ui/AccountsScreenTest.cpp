@@ -102,7 +102,7 @@ TEST_F(AccountScreens, TheListCarriesItsControlsAndTexts)
     for (int i = 0; i < 4; ++i) {
         auto *option = child<QRadioButton>(screen.get(), QStringLiteral("Opt%1").arg(i + 1).toLatin1().constData());
         ASSERT_TRUE(option);
-        EXPECT_EQ(visualtext::logical(option->text()), options[i]);
+        EXPECT_EQ(option->text(), visualtext::shown(options[i]));
     }
     auto *sort = child<QComboBox>(screen.get(), "Cbo");
     ASSERT_EQ(sort->count(), 3);
@@ -282,7 +282,7 @@ TEST_F(AccountScreens, TheNewAccountFormProposesTheCodeAsksAboutSimilarNamesAndS
     ui::frm_THesab_Add form(t->session(), t->prompter());
     showActive(&form);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("  طرف حساب جديد"));
-    EXPECT_EQ(child<QLineEdit>(&form, "T1")->text(), QStringLiteral("2"));
+    EXPECT_EQ(child<QLineEdit>(&form, "T1")->text(), QStringLiteral("0002")) << "as the list shows the code";
     auto *name = child<QLineEdit>(&form, "T2");
     auto *save = child<QPushButton>(&form, "cmd_Save");
     for (const char *b : {"cmd_Cancel", "cmd_Pic", "cmd_Del"})

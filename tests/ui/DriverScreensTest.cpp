@@ -3,10 +3,15 @@
 #include "core/ui/ScreenRegistry.h"
 #include "db/Query.h"
 #include "fixtures/TestSession.h"
+#include "fixtures/VisualOrder.h"
 #include "records/DriverExport.h"
 #include "records/ui/DriverForm.h"
 #include "records/ui/frm_Ranandegan.h"
+#include "report/ReportEngine.h"
+#include "report/ReportTemplate.h"
+#include "util/VisualText.h"
 
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
@@ -14,6 +19,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 #include <gtest/gtest.h>
 
 using namespace tavo;
@@ -66,7 +72,7 @@ TEST_F(DriverScreens, EnterWalksTheFormLooksUpTheVehicleAndArrangesThePlate)
 {
     ui::frm_R_Add form(t->session(), t->prompter());
     show(form);
-    EXPECT_EQ(child<QLineEdit>(form, "T1")->text(), QStringLiteral("1"));
+    EXPECT_EQ(child<QLineEdit>(form, "T1")->text(), QStringLiteral("0001")) << "as the list shows the code";
     EXPECT_EQ(child<QLineEdit>(form, "T17")->text(), QStringLiteral("0"));
     EXPECT_FALSE(child<QPushButton>(form, "cmd_Save")->isEnabled());
 
@@ -178,6 +184,74 @@ TEST_F(DriverScreens, ListPicksExportsAndFollowsPermissions)
     for (const char *name : {"cmd_Del", "cmd_Print", "cmd_Export"})
         EXPECT_FALSE(restricted.findChild<QPushButton *>(QString::fromLatin1(name))->isEnabled()) << name;
     EXPECT_FALSE(restricted.findChild<QAction *>(QStringLiteral("itmTel"))->isEnabled());
+}
+
+TEST_F(DriverScreens, PlatesAndMobilesReadAsWrittenInTheFormTheListAndTheirPrintout)
+{
+    // One plate as the form stores it, one in the written layout of older rows.
+    records::Drivers drivers(t->db(), 1);
+    for (const char *plate : {"345ع12", "12ع345"}) {
+        records::DriverFields f;
+        f.fullName = QStringLiteral("رضا");
+        f.plate = QString::fromUtf8(plate);
+        f.mobile = QStringLiteral("+98 912 555-1234");
+        f.hullExpiry = QStringLiteral("1405/03/01");
+        f.liabilityExpiry = QStringLiteral("1405/09/01");
+        ASSERT_TRUE(drivers.add(f));
+    }
+    const QString written = QStringLiteral("12ع345");
+    for (qint64 code : {1, 2}) {
+        ui::frm_R_Edit form(t->session(), t->prompter(), code);
+        auto *plate = child<QLineEdit>(form, "T10");
+        EXPECT_EQ(plate->text(), QStringLiteral("345ع12"));
+        EXPECT_EQ(test::leftToRightOrder(plate->text(), plate->layoutDirection()), written) << code;
+    }
+
+    ui::frm_Ranandegan list(t->session(), t->prompter());
+    QAbstractItemModel *model = list.grid()->model();
+    QStringList headers;
+    for (int c = 0; c < model->columnCount(); ++c)
+        headers << model->headerData(c, Qt::Horizontal).toString();
+    for (int row = 0; row < 2; ++row) {
+        const QString plate = model->index(row, int(headers.indexOf(QStringLiteral("شماره ماشين")))).data().toString();
+        const QString mobile = model->index(row, int(headers.indexOf(QStringLiteral("شماره همراه")))).data().toString();
+        EXPECT_EQ(test::leftToRightOrder(plate, list.grid()->layoutDirection()), written) << row;
+        EXPECT_EQ(test::leftToRightOrder(mobile, list.grid()->layoutDirection()), QStringLiteral("+98 912 555-1234"));
+    }
+
+    // The printout: the plate as written, and its columns in the order the list shows them.
+    std::optional<report::ReportRequest> printed;
+    list.showReport = [&printed](const report::ReportRequest &r) { printed = r; };
+    child<QPushButton>(list, "cmd_Print")->click();
+    ASSERT_TRUE(printed);
+    auto doc = report::ReportEngine().render(*printed);
+    ASSERT_TRUE(doc);
+    int plates = 0;
+    for (const auto &part : doc.value()->parts()) {
+        for (QTextBlock b = part->firstBlock(); b.isValid(); b = b.next()) {
+            if (visualtext::withoutMarks(b.text()) == written) {
+                ++plates;
+                EXPECT_EQ(test::leftToRightOrder(b), written);
+            }
+        }
+    }
+    EXPECT_EQ(plates, 2);
+    const report::TemplateLibrary library({report::ReportEngine::builtInFolder()});
+    const auto source = library.source(printed->name);
+    ASSERT_TRUE(source);
+    const auto filled = report::fillTemplate(printed->name, source.value(), printed->fields, printed->rows,
+                                             library.partials(source.value()).value());
+    ASSERT_TRUE(filled);
+    QStringList printedOrder;
+    for (const report::ReportColumn &c : filled->table.columns)
+        if (headers.contains(c.title))
+            printedOrder << c.title;
+    QStringList shownOrder;
+    for (const QString &h : headers)
+        if (printedOrder.contains(h))
+            shownOrder << h;
+    EXPECT_EQ(printedOrder, shownOrder);
+    EXPECT_LT(printedOrder.indexOf(QStringLiteral("اتمام بيمه بدنه")), printedOrder.indexOf(QStringLiteral("اتمام بيمه ش. ثالث")));
 }
 
 TEST(RecordScreens, DriversGoodsVehiclesAndRemindersOpenFromTheMainWindow)

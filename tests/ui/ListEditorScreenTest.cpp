@@ -119,8 +119,8 @@ TEST_F(ListEditorScreen, NewRowIsTypedWithEnterSavedWithF2AndLogged)
     type(find("T1"), QStringLiteral("فرستنده نو"));
     key(find("T1"), Qt::Key_Return);
     EXPECT_TRUE(find("T2")->hasFocus());
-    type(find("T3"), QStringLiteral("۰۹۱۲x"));
-    EXPECT_EQ(find("T3")->text(), QStringLiteral("0912"));
+    type(find("T3"), QStringLiteral("+۹۸ ۹۱۲-۳۴۵x"));
+    EXPECT_EQ(find("T3")->text(), QStringLiteral("+98 912-345")) << "digits in ASCII, the signs kept, letters refused";
     key(find("T3"), Qt::Key_F2);
 
     EXPECT_EQ(editor->mode(), SimpleListEditor::Mode::Browse);
@@ -133,7 +133,7 @@ TEST_F(ListEditorScreen, NewRowIsTypedWithEnterSavedWithF2AndLogged)
     q.bind(QStringLiteral("فرستنده نو"));
     ASSERT_TRUE(q.exec() && q.next());
     EXPECT_EQ(q.value(0).toString(), QStringLiteral("021"));
-    EXPECT_EQ(q.value(1).toString(), QStringLiteral("0912"));
+    EXPECT_EQ(q.value(1).toString(), QStringLiteral("+98 912-345"));
 }
 
 TEST_F(ListEditorScreen, EditRenamesFromTheLastBoxAndLogsBothNames)

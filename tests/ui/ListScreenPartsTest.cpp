@@ -1,6 +1,8 @@
 // The pieces the list screens share: the Enter hook, the frame's move from the search box to the
-// grid, and the kept sort choice.
+// grid, the kept sort choice, and how grid cells show their values.
 #include "fixtures/ScriptedPrompter.h"
+#include "util/Money.h"
+#include "util/VisualText.h"
 #include "widgets/ListScreenFrame.h"
 #include "widgets/RecordTableModel.h"
 #include "widgets/ScreenKeys.h"
@@ -114,4 +116,23 @@ TEST(ListScreenParts, SortChoiceOpensQuietlyOnTheKeptOneAndStoresEachNewOne)
     SortBox unread(Status::failure(QStringLiteral("خوانده نشد")));
     EXPECT_EQ(unread.box.currentIndex(), 0);
     EXPECT_TRUE(unread.prompter.texts().isEmpty());
+}
+
+TEST(ListScreenParts, GridCellsShowTextsAmountsAndNumbersAsTheyAreRead)
+{
+    widgets::RecordTableModel model({{QStringLiteral("Name"), QStringLiteral(": نام")},
+                                     {QStringLiteral("Share"), QStringLiteral("سهم")},
+                                     {QStringLiteral("Mobile"), QStringLiteral("همراه"), true}});
+    model.setRows({{1, {{QStringLiteral("Name"), QStringLiteral(" .ثبت نشده")},
+                        {QStringLiteral("Share"), QVariant::fromValue(Money::fromRaw(27'500))},
+                        {QStringLiteral("Mobile"), QStringLiteral(" +98 912 555-1234")}}}});
+    const auto cell = [&](int column) { return model.index(0, column).data().toString(); };
+    EXPECT_EQ(model.headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("نام :"));
+    EXPECT_EQ(cell(0), QStringLiteral("ثبت نشده."));
+    EXPECT_EQ(cell(1), QStringLiteral("2.75"));
+    EXPECT_EQ(cell(2), visualtext::leftToRight(QStringLiteral("+98 912 555-1234")));
+    // Every value starts at the reading side of its own cell, under its own header.
+    for (int column = 0; column < 3; ++column)
+        EXPECT_EQ(model.index(0, column).data(Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask,
+                  int(Qt::AlignLeading));
 }

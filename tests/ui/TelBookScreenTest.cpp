@@ -181,7 +181,9 @@ TEST_F(TelBookScreen, ContactDialogsSaveWithF2AndEditTheChosenContact)
     QTest::keyClick(name, Qt::Key_Return);
     EXPECT_TRUE(child<QLineEdit>(&add, "T2")->hasFocus());
     type(child<QLineEdit>(&add, "T9"), QStringLiteral("۰۲۱"));
-    type(child<QLineEdit>(&add, "T2"), QStringLiteral("88a77"));
+    // A telephone keeps what people write in it: + - ( ) and blanks; letters are refused.
+    type(child<QLineEdit>(&add, "T2"), QStringLiteral("+98 (21) 88a-77"));
+    EXPECT_EQ(child<QLineEdit>(&add, "T2")->text(), QStringLiteral("+98 (21) 88-77"));
     QTest::keyClick(child<QLineEdit>(&add, "T2"), Qt::Key_F2);
     EXPECT_EQ(add.result(), QDialog::Accepted);
     ASSERT_NE(add.savedId(), 0);
@@ -191,7 +193,7 @@ TEST_F(TelBookScreen, ContactDialogsSaveWithF2AndEditTheChosenContact)
     const records::Contact stored = book.contact(add.savedId()).value();
     EXPECT_EQ(stored.group, QStringLiteral("مشتريان"));
     EXPECT_EQ(stored.code1, QStringLiteral("021"));
-    EXPECT_EQ(stored.tel1, QStringLiteral("8877"));
+    EXPECT_EQ(stored.tel1, QStringLiteral("+98 (21) 88-77"));
 
     ui::frm_Tel_Edit edit(stored, t->session(), t->prompter());
     activate(&edit);

@@ -74,12 +74,12 @@ TEST_F(WaybillReportScreens, ListsChecksAndRangeOptionsCarryTheirNamesAndTexts)
     for (const auto &[screen, firstList, secondList, firstTick, secondTick] : screens) {
         EXPECT_EQ(child<QComboBox>(screen, firstList)->currentIndex(), 0);
         EXPECT_EQ(child<QComboBox>(screen, secondList)->currentIndex(), 0);
-        EXPECT_EQ(visualtext::logical(child<QCheckBox>(screen, "Chk1")->text()), firstTick);
-        EXPECT_EQ(visualtext::logical(child<QCheckBox>(screen, "Chk2")->text()), secondTick);
+        EXPECT_EQ(child<QCheckBox>(screen, "Chk1")->text(), visualtext::shown(firstTick));
+        EXPECT_EQ(child<QCheckBox>(screen, "Chk2")->text(), visualtext::shown(secondTick));
         const QStringList options = {"(F9) نمايش کل بارنامه ها", "(F10) نمايش بارنامه به شماره",
                                      "(F11) نمايش بارنامه ما بين تاريخ هاي", "(F12) نمايش بارنامه ما بين بارنامه شماره"};
         for (int i = 0; i < 4; ++i)
-            EXPECT_EQ(visualtext::logical(child<QRadioButton>(screen, QStringLiteral("Opt%1").arg(i + 1))->text()), options[i]);
+            EXPECT_EQ(child<QRadioButton>(screen, QStringLiteral("Opt%1").arg(i + 1))->text(), visualtext::shown(options[i]));
         EXPECT_EQ(child<QPushButton>(screen, "cmd_Print")->text(), QStringLiteral("F2 تهيه گزارش"));
         EXPECT_EQ(child<QLineEdit>(screen, "T1")->text(), QStringLiteral("1"));
         const auto month = waybill::WaybillReports::defaultDates();

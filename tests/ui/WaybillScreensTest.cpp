@@ -7,6 +7,7 @@
 #include "db/Query.h"
 #include "fixtures/TestSession.h"
 #include "util/JalaliDate.h"
+#include "util/VisualText.h"
 #include "waybill/Waybills.h"
 #include "waybill/ui/GoodsLineModel.h"
 #include "waybill/ui/WaybillSelect.h"
@@ -192,7 +193,7 @@ TEST_F(WaybillScreens, AWaybillFromEntryThroughSettlementToItsPrintedCopies)
         s.show();
         QApplication::setActiveWindow(&s);
         EXPECT_FALSE(s.isEditMode());
-        EXPECT_TRUE(find<QLabel>(&s, "lblWaybill")->text().startsWith(QStringLiteral("بارنامه شماره 1001")));
+        EXPECT_TRUE(visualtext::withoutMarks(find<QLabel>(&s, "lblWaybill")->text()).startsWith(QStringLiteral("بارنامه شماره 1001")));
         EXPECT_EQ(s.box(4)->value(), Money::fromRials(15'000)) << "the asset amount of the settings";
         auto *ok = find<QPushButton>(&s, "cmd_Save");
         typeAmount(s.box(1), QStringLiteral("1000000"));
@@ -255,6 +256,48 @@ TEST_F(WaybillScreens, ThePrintOptionsAreStoredAtOnce)
     EXPECT_TRUE(core::OfficeSettings::load(t->db())->printArchiveCopy);
     find<QCheckBox>(&s, "chk_Driver_Print")->setChecked(true);
     EXPECT_TRUE(core::OfficeSettings::load(t->db())->printDriverCopy);
+}
+
+TEST_F(WaybillScreens, SharesShowTheirFractionSoTheShownPartsAddUp)
+{
+    waybill::Waybills store(t->db(), 1);
+    const qint64 id = store.start(QStringLiteral("1405/02/01")).value();
+    const auto line = store.addLine(id, {rice.id, rice.name, rice.unit});
+    ASSERT_TRUE(line);
+    ASSERT_TRUE(store.setLineAmounts(line->lineId, 10, 2.5));
+    ASSERT_TRUE(store.confirm(id, {QStringLiteral("1001"), QStringLiteral("1405/02/01"), {}, 1, 1, 1, 1, customer, 1}));
+
+    ui::frm_Check_Barname s(t->session(), t->prompter(), id);
+    s.setReportShower([](const report::ReportRequest &) {});
+    s.show();
+    QApplication::setActiveWindow(&s);
+    typeAmount(s.box(4), QStringLiteral("0"));
+    typeAmount(s.box(1), QStringLiteral("55"));
+    // Garage 5, terminal 3 and driver 10 percent of 55 rials, each with its fraction.
+    const struct {
+        int box;
+        const char *shown;
+    } boxes[] = {{1, "55"}, {9, "2.75"}, {10, "1.65"}, {11, "5.5"}, {12, "64.9"}};
+    Money shownParts;
+    for (const auto &b : boxes) {
+        EXPECT_EQ(s.box(b.box)->text(), QString::fromLatin1(b.shown)) << "T" << b.box;
+        if (b.box != 12)
+            shownParts += Money::parse(s.box(b.box)->text()).value();
+    }
+    EXPECT_EQ(shownParts, Money::parse(s.box(12)->text()).value()) << "what is shown adds up";
+    // Space moves the exact remainder into the cash box, so the split can match the total.
+    s.box(13)->setFocus();
+    QTest::keyClick(s.box(13), Qt::Key_Space);
+    EXPECT_EQ(s.box(13)->text(), QStringLiteral("64.9"));
+    EXPECT_EQ(s.box(13)->value(), s.box(12)->value());
+    EXPECT_EQ(find<QLabel>(&s, "J_Adad")->text(), QStringLiteral("64.9"));
+    EXPECT_EQ(find<QLabel>(&s, "LBagimande")->text(), QStringLiteral("0"));
+    EXPECT_TRUE(find<QPushButton>(&s, "cmd_Save")->isEnabled());
+    // A fraction can be typed too: 60 in cash and 4.9 in cheque.
+    typeAmount(s.box(13), QStringLiteral("60"));
+    typeAmount(s.box(14), QStringLiteral("4.9"));
+    EXPECT_EQ(s.box(14)->value(), Money::parse(QStringLiteral("4.9")).value());
+    EXPECT_TRUE(find<QPushButton>(&s, "cmd_Save")->isEnabled());
 }
 
 TEST_F(WaybillScreens, DuplicateNumberCancelAndTheEscGuard)
@@ -467,7 +510,8 @@ TEST_F(WaybillScreens, SelectionScreensFindOrSayNotFound)
     ASSERT_EQ(printed.size(), 1);
     EXPECT_EQ(printed[0].name, QStringLiteral("Barname"));
     EXPECT_EQ(printed[0].fields.value(QStringLiteral("ID_Barname")).toString(), QStringLiteral("1205"));
-    EXPECT_EQ(find<QLabel>(&reprint, "lblFound")->text(), QStringLiteral("1205")) << "not settled: no voucher named";
+    EXPECT_EQ(visualtext::withoutMarks(find<QLabel>(&reprint, "lblFound")->text()), QStringLiteral("1205"))
+        << "not settled: no voucher named";
 
     ui::frm_Daftar_Barname daftar(t->session(), t->prompter());
     daftar.setReportShower([&](const report::ReportRequest &r) { printed << r; });

@@ -56,25 +56,31 @@ TEST(Money, ParsesTypedAmounts)
     }
 }
 
-TEST(Money, WholeRialsAndDisplay)
+TEST(Money, WholeRialsAndDisplayWithTheFractionWhereThereIsOne)
 {
     struct Case { qint64 raw; qint64 rials; const char *shown; };
     const Case cases[] = {
         {0, 0, "0"},
-        {4'999, 0, "0"},
-        {5'000, 1, "1"},
-        {-4'999, 0, "0"},         // never "-0"
-        {-5'000, -1, "-1"},
-        {14'999, 1, "1"},
-        {15'000, 2, "2"},
-        {-15'000, -2, "-2"},
+        {1, 0, "0.0001"},
+        {4'999, 0, "0.4999"},
+        {5'000, 1, "0.5"},
+        {-4'999, 0, "-0.4999"},
+        {-5'000, -1, "-0.5"},
+        {14'999, 1, "1.4999"},
+        {15'000, 2, "1.5"},
+        {-15'000, -2, "-1.5"},
+        {27'500, 3, "2.75"},          // 5 percent of 55
+        {16'500, 2, "1.65"},          // 3 percent of 55
+        {55'000, 6, "5.5"},           // 10 percent of 55
         {9'990'000, 999, "999"},
         {10'000'000, 1'000, "1,000"},
+        {16'500'001, 1'650, "1,650.0001"},
         {1'000'000'000, 100'000, "100,000"},
         {12'345'670'000, 1'234'567, "1,234,567"},
         {-12'340'000, -1'234, "-1,234"},
-        {std::numeric_limits<qint64>::max(), 922'337'203'685'478, "922,337,203,685,478"},
-        {std::numeric_limits<qint64>::min(), -922'337'203'685'478, "-922,337,203,685,478"},
+        {-12'345'678'900, -1'234'568, "-1,234,567.89"},
+        {std::numeric_limits<qint64>::max(), 922'337'203'685'478, "922,337,203,685,477.5807"},
+        {std::numeric_limits<qint64>::min(), -922'337'203'685'478, "-922,337,203,685,477.5808"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.raw);
@@ -82,6 +88,8 @@ TEST(Money, WholeRialsAndDisplay)
         EXPECT_EQ(m.wholeRials(), c.rials);
         EXPECT_EQ(m.format(), QString::fromLatin1(c.shown));
         EXPECT_EQ(m.isZero(), c.raw == 0);
+        // What is shown reads back as the same amount.
+        EXPECT_EQ(Money::parse(m.format()), m);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "accounting/ui/AccountForm.h"
 
+#include "accounting/PartyBook.h"
 #include "widgets/FormKeys.h"
 #include "widgets/FormParts.h"
 #include "widgets/PhotoBox.h"
@@ -93,7 +94,7 @@ accounting::AccountFields AccountForm::fields() const
 
 void AccountForm::fill(qint64 code, const accounting::AccountFields &f)
 {
-    m_code->setText(QString::number(code));
+    m_code->setText(accounting::partyCodeText(code));
     m_name->setText(f.fullName);
     m_company->setText(f.company);
     m_tel->setText(f.tel);

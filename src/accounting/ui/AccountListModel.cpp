@@ -1,6 +1,7 @@
 #include "accounting/ui/AccountListModel.h"
 
 #include "util/TextFold.h"
+#include "util/VisualText.h"
 
 namespace tavo::ui {
 
@@ -69,7 +70,7 @@ QVariant AccountListModel::data(const QModelIndex &index, int role) const
         case 0: return r->codeView();
         case 1: return textfold::trimmedView(r->fullName);
         case 2: return textfold::trimmedView(r->address);
-        case 3: return textfold::trimmedView(r->mobile);
+        case 3: return visualtext::leftToRight(r->mobile.trimmed());
         }
     }
     if (role == Qt::TextAlignmentRole)

@@ -68,7 +68,7 @@ frm_THesab::frm_THesab(ScreenContext &context, const ScreenRegistry *registry)
     auto *searchLayout = new QGridLayout(search);
     searchLayout->addWidget(find, 0, 0, 1, 2);
     for (int i = 0; i < 4; ++i) {
-        m_options[i] = new QRadioButton(visualtext::visualLines(optionTexts[i]), search);
+        m_options[i] = new QRadioButton(visualtext::shown(optionTexts[i]), search);
         m_options[i]->setObjectName(QStringLiteral("Opt%1").arg(i + 1));
         m_options[i]->setFocusPolicy(Qt::NoFocus);
         searchLayout->addWidget(m_options[i], 1 + i / 2, i % 2);
@@ -83,7 +83,7 @@ frm_THesab::frm_THesab(ScreenContext &context, const ScreenRegistry *registry)
     m_sort->setMinimumWidth(170);
     auto *sortBox = new QGroupBox(QStringLiteral("ترتيب نمايش"), this);
     auto *sortLayout = new QVBoxLayout(sortBox);
-    auto *sortLabel = new QLabel(visualtext::visualLines(QStringLiteral(": مرتب سازي بر حسب")), sortBox);
+    auto *sortLabel = new QLabel(visualtext::shown(QStringLiteral(": مرتب سازي بر حسب")), sortBox);
     sortLayout->addWidget(sortLabel);
     sortLayout->addWidget(m_sort);
     sortLayout->addStretch();

@@ -1,5 +1,6 @@
 #include "records/ui/DriverForm.h"
 
+#include "accounting/PartyBook.h"
 #include "widgets/CommandButton.h"
 #include "widgets/FormKeys.h"
 #include "widgets/FormParts.h"
@@ -102,6 +103,9 @@ void DriverForm::buildUi(const QString &title)
     m_carName->setReadOnly(true);
     m_carName->setFocusPolicy(Qt::NoFocus);
     m_plate = widgets::textBox(QStringLiteral("T10"), this);
+    // The plate is kept in right-to-left order (see records::arrangePlate), which a right-to-left
+    // box shows in the order it is written on the plate.
+    m_plate->setLayoutDirection(Qt::RightToLeft);
     m_iran = numberBox(QStringLiteral("T11"), this);
     m_iran->setMaximumWidth(60);
     m_smartCard = numberBox(QStringLiteral("T12"), this);
@@ -286,7 +290,7 @@ records::DriverFields DriverForm::fields() const
 
 void DriverForm::setCode(qint64 code)
 {
-    m_code->setText(QString::number(code));
+    m_code->setText(accounting::partyCodeText(code));
 }
 
 void DriverForm::fill(qint64 code, const records::DriverFields &f)
@@ -300,7 +304,7 @@ void DriverForm::fill(qint64 code, const records::DriverFields &f)
     m_address->setText(f.address);
     m_carId->setText(f.carId);
     m_carName->setText(f.carName.trimmed());
-    m_plate->setText(f.plate);
+    m_plate->setText(records::plateForBox(f.plate));
     m_iran->setText(f.iran);
     m_smartCard->setText(f.smartCard);
     m_licence->setText(f.licence);

@@ -21,7 +21,7 @@ report::ReportRequest driversReport(core::Session &session, const QList<records:
             {QStringLiteral("I_Code"), f.nationalCode.trimmed()},
             {QStringLiteral("Mobile"), f.mobile.trimmed()},
             {QStringLiteral("Car_Name"), f.carName.trimmed()},
-            {QStringLiteral("Pelak"), f.plate.trimmed()},
+            {QStringLiteral("Pelak"), records::plateView(f.plate)},
             {QStringLiteral("Iran"), f.iran.trimmed()},
             {QStringLiteral("ID_Gavahiname"), f.licence.trimmed()},
             {QStringLiteral("T_Bime_Sales"), f.liabilityExpiry.trimmed()},

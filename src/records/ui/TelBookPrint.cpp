@@ -11,8 +11,9 @@ QVariantMap rowOf(const records::Contact &c)
 {
     return {
         {QStringLiteral("Group_Name"), c.group},   {QStringLiteral("Full_Name"), c.fullName},
-        {QStringLiteral("Tel1"), c.tel1},          {QStringLiteral("Code1"), c.code1},
-        {QStringLiteral("Tel2"), c.tel2},          {QStringLiteral("Code2"), c.code2},
+        // The telephones with their city codes, as they are dialled.
+        {QStringLiteral("Tel1"), records::withCityCode(c.code1, c.tel1)}, {QStringLiteral("Code1"), c.code1},
+        {QStringLiteral("Tel2"), records::withCityCode(c.code2, c.tel2)}, {QStringLiteral("Code2"), c.code2},
         {QStringLiteral("Fax"), c.fax},            {QStringLiteral("Mobile"), c.mobile},
         {QStringLiteral("Email"), c.email},        {QStringLiteral("Address"), c.address},
         {QStringLiteral("Des"), c.notes},

@@ -1,5 +1,6 @@
 #include "records/ui/frm_Bime.h"
 
+#include "records/Drivers.h"
 #include "util/VisualText.h"
 #include "widgets/RecordTableModel.h"
 
@@ -26,7 +27,7 @@ InsuranceReminderWindow::InsuranceReminderWindow(records::Insurance kind, const 
         m_due = std::move(due).value();
 
     auto *heading = new QLabel(
-        visualtext::visualLines(records::insuranceHeading(kind, records::reminderDays(session.db(), kind))), this);
+        visualtext::shown(records::insuranceHeading(kind, records::reminderDays(session.db(), kind))), this);
     heading->setObjectName(QStringLiteral("LName"));
     heading->setStyleSheet(QStringLiteral("font-weight: bold; color: #8a1c1c;"));
     heading->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -41,7 +42,7 @@ InsuranceReminderWindow::InsuranceReminderWindow(records::Insurance kind, const 
         rows.append({d.id,
                      {{QStringLiteral("name"), d.name},
                       {QStringLiteral("vehicle"), d.vehicle},
-                      {QStringLiteral("plate"), d.plate},
+                      {QStringLiteral("plate"), records::plateView(d.plate)},
                       {QStringLiteral("expiry"), d.expiry}}});
     m_model->setRows(std::move(rows));
 
@@ -63,7 +64,7 @@ InsuranceReminderWindow::InsuranceReminderWindow(records::Insurance kind, const 
     connect(exit, &QPushButton::clicked, this, &QDialog::accept);
 
     auto *bottom = new QHBoxLayout;
-    bottom->addWidget(new QLabel(visualtext::visualLines(QStringLiteral(": تعداد")), this));
+    bottom->addWidget(new QLabel(visualtext::shown(QStringLiteral(": تعداد")), this));
     bottom->addWidget(count);
     bottom->addStretch();
     bottom->addWidget(exit);

@@ -39,9 +39,10 @@ const widgets::GridFields<Driver> &gridFields()
         {QStringLiteral("Full_Name"), QStringLiteral(" نام و نام خانوادگي"),
          [](const Driver &d) { return d.fields.fullName; }},
         {QStringLiteral("I_Code"), QStringLiteral(" کد ملي"), [](const Driver &d) { return d.fields.nationalCode; }},
-        {QStringLiteral("Mobile"), QStringLiteral(" شماره همراه"), [](const Driver &d) { return d.fields.mobile; }},
+        {QStringLiteral("Mobile"), QStringLiteral(" شماره همراه"), [](const Driver &d) { return d.fields.mobile; }, true},
         {QStringLiteral("Car_Name"), QStringLiteral(" وسيله نقليه"), [](const Driver &d) { return d.fields.carName; }},
-        {QStringLiteral("Pelak"), QStringLiteral(" شماره ماشين"), [](const Driver &d) { return d.fields.plate; }},
+        {QStringLiteral("Pelak"), QStringLiteral(" شماره ماشين"),
+         [](const Driver &d) { return records::plateView(d.fields.plate); }},
         {QStringLiteral("Iran"), QStringLiteral(" ايران"), [](const Driver &d) { return d.fields.iran; }},
         {QStringLiteral("T_Bime_Badane"), QStringLiteral(" اتمام بيمه بدنه"),
          [](const Driver &d) { return d.fields.hullExpiry; }},
@@ -150,7 +151,7 @@ QLayout *frm_Ranandegan::buildSearch()
     m_sort->addItems(records::Drivers::sortCaptions());
     m_sort->setMinimumWidth(170);
     auto *sortColumn = new QVBoxLayout;
-    sortColumn->addWidget(new QLabel(visualtext::visualLines(QStringLiteral(": مرتب سازي بر اساس")), this));
+    sortColumn->addWidget(new QLabel(visualtext::shown(QStringLiteral(": مرتب سازي بر اساس")), this));
     sortColumn->addWidget(m_sort);
     sortColumn->addStretch();
 
@@ -217,7 +218,7 @@ records::DriverSearchField frm_Ranandegan::searchField() const
 
 void frm_Ranandegan::searchFieldChosen(int field)
 {
-    m_findCaption->setText(visualtext::visualLines(QStringLiteral(": جستجو بر اساس ")
+    m_findCaption->setText(visualtext::shown(QStringLiteral(": جستجو بر اساس ")
                                                    + records::Drivers::searchCaptions().value(field)));
     if (!m_frame.find()->text().isEmpty())
         reload(currentId());

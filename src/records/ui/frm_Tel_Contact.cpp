@@ -16,23 +16,25 @@ namespace tavo::ui {
 
 namespace {
 
+enum class Input { Text, Telephone, CityCode };
+
 // The boxes T1..T10 with their labels, by number.
 struct BoxLayout {
     int number;
     const char16_t *label;
-    bool digits;
+    Input input;
 };
 
 constexpr BoxLayout kBoxes[] = {
-    {1, u": نام / شرکت", false}, {2, u": تلفن 1", true}, {3, u": تلفن 2", true},
-    {4, u": فاکس", true},        {5, u": تلفن همراه", true}, {6, u": ايميل", false},
-    {7, u": آدرس", false},       {8, u": توضيحات", false}, {9, u": کد شهر", true},
-    {10, u": کد شهر", true},
+    {1, u": نام / شرکت", Input::Text},   {2, u": تلفن 1", Input::Telephone},      {3, u": تلفن 2", Input::Telephone},
+    {4, u": فاکس", Input::Telephone},     {5, u": تلفن همراه", Input::Telephone}, {6, u": ايميل", Input::Text},
+    {7, u": آدرس", Input::Text},          {8, u": توضيحات", Input::Text},          {9, u": کد شهر", Input::CityCode},
+    {10, u": کد شهر", Input::CityCode},
 };
 
 QLabel *label(const QString &text, QWidget *parent)
 {
-    return new QLabel(visualtext::visualLines(text), parent);
+    return new QLabel(visualtext::shown(text), parent);
 }
 
 } // namespace
@@ -59,7 +61,9 @@ void TelContactForm::buildUi()
     for (const BoxLayout &layout : kBoxes) {
         auto *box = new QLineEdit(this);
         box->setObjectName(QStringLiteral("T%1").arg(layout.number));
-        if (layout.digits) {
+        if (layout.input == Input::Telephone) {
+            widgets::telephoneNumber(box);
+        } else if (layout.input == Input::CityCode) {
             widgets::digitsOnly(box);
             box->setLayoutDirection(Qt::LeftToRight);
             box->setAlignment(Qt::AlignRight | Qt::AlignVCenter | Qt::AlignAbsolute);

@@ -36,10 +36,10 @@ const widgets::GridFields<Contact> &gridFields()
     static const widgets::GridFields<Contact> fields = {
         {QStringLiteral("Full_Name"), QStringLiteral(" نام و نام خانوادگي"),
          [](const Contact &c) { return c.fullName; }},
-        {QStringLiteral("Tel1"), QStringLiteral(" تلفن 1"), [](const Contact &c) { return c.tel1; }},
-        {QStringLiteral("Tel2"), QStringLiteral(" تلفن 2"), [](const Contact &c) { return c.tel2; }},
-        {QStringLiteral("Mobile"), QStringLiteral(" تلفن همراه"), [](const Contact &c) { return c.mobile; }},
-        {QStringLiteral("Fax"), QStringLiteral(" فاکس"), [](const Contact &c) { return c.fax; }},
+        {QStringLiteral("Tel1"), QStringLiteral(" تلفن 1"), [](const Contact &c) { return c.tel1; }, true},
+        {QStringLiteral("Tel2"), QStringLiteral(" تلفن 2"), [](const Contact &c) { return c.tel2; }, true},
+        {QStringLiteral("Mobile"), QStringLiteral(" تلفن همراه"), [](const Contact &c) { return c.mobile; }, true},
+        {QStringLiteral("Fax"), QStringLiteral(" فاکس"), [](const Contact &c) { return c.fax; }, true},
     };
     return fields;
 }
@@ -88,11 +88,11 @@ void frm_Telbook::buildUi()
     m_sort->addItems(records::TelBook::sortCaptions());
 
     auto *top = new QHBoxLayout;
-    top->addWidget(new QLabel(visualtext::visualLines(QStringLiteral(": جستجو بر اساس")), this));
+    top->addWidget(new QLabel(visualtext::shown(QStringLiteral(": جستجو بر اساس")), this));
     top->addWidget(m_field);
     top->addWidget(find, 1);
     top->addSpacing(16);
-    top->addWidget(new QLabel(visualtext::visualLines(QStringLiteral(": مرتب سازي")), this));
+    top->addWidget(new QLabel(visualtext::shown(QStringLiteral(": مرتب سازي")), this));
     top->addWidget(m_sort);
 
     m_model = new widgets::RecordTableModel(widgets::gridColumns(gridFields()), this);

@@ -30,7 +30,7 @@ WaybillPartyReport::WaybillPartyReport(ScreenContext &context, waybill::PartyPai
     auto *parties = new QGroupBox(QStringLiteral("انتخاب"), this);
     auto *partyLayout = new QGridLayout(parties);
     for (int i = 0; i < 2; ++i) {
-        m_tick[i] = new QCheckBox(visualtext::visualLines(tickCaptions[i]), parties);
+        m_tick[i] = new QCheckBox(visualtext::shown(tickCaptions[i]), parties);
         m_tick[i]->setObjectName(QStringLiteral("Chk%1").arg(i + 1));
         m_list[i] = new QComboBox(parties);
         m_list[i]->setObjectName(listNames[i]);

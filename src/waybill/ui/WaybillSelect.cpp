@@ -1,6 +1,7 @@
 #include "waybill/ui/WaybillSelect.h"
 
 #include "util/PersianWords.h"
+#include "util/VisualText.h"
 #include "waybill/WaybillPrint.h"
 #include "waybill/ui/frm_Barname_Add.h"
 #include "widgets/CommandButton.h"
@@ -119,6 +120,10 @@ frm_Barname_Select::frm_Barname_Select(core::Session &session, core::Prompter &p
         m_figureRows->addRow(widgets::fieldCaption(caption, m_figures), value);
     for (QLabel *l : {m_found, m_amount, m_debtor, m_creditor})
         l->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    // Amounts and numbers read left to right and stand beside their captions, at the right of
+    // their cells.
+    for (QLabel *l : {m_found, m_amount, m_debtor, m_creditor})
+        l->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     m_figures->hide();
     addBelow(m_figures);
 }
@@ -138,8 +143,8 @@ void frm_Barname_Select::choose()
     }
     const QVariantMap &f = request->fields;
     const QString voucher = f.value(QStringLiteral("Sanad_ID")).toString();
-    m_found->setText(f.value(QStringLiteral("ID_Barname")).toString()
-                     + (voucher.isEmpty() ? QString() : QStringLiteral("  (سند %1)").arg(voucher)));
+    m_found->setText(visualtext::leftToRight(f.value(QStringLiteral("ID_Barname")).toString())
+                     + (voucher.isEmpty() ? QString() : QStringLiteral("  (سند %1)").arg(visualtext::leftToRight(voucher))));
     m_amount->setText(f.value(QStringLiteral("Jame_Kol")).value<Money>().format());
     m_words->setText(f.value(QStringLiteral("Mablag-Factor")).toString());
     const bool creditor = f.value(QStringLiteral("No_Mande")).toString() == QStringLiteral("بستانکاري");

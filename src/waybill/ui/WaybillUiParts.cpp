@@ -33,16 +33,13 @@ void addRow(QGridLayout *grid, const QString &captionText, QWidget *box, QWidget
 
 QWidget *hintLine(const QString &text, QWidget *parent)
 {
-    // ".راهنمايي :  ... کليد            ... " : the leading "." belongs at the left end, the gap
-    // holds the key.
+    // ".راهنمايي :  ... کليد            ... " as it is shown: its full stop at the end, the wide gap
+    // holding the key.
     auto *line = new QWidget(parent);
     line->setObjectName(QStringLiteral("lblHint"));
     line->setAccessibleDescription(text);
     const QString gap(12, QLatin1Char(' '));
-    QString rest = text;
-    const bool dot = rest.startsWith(QLatin1Char('.'));
-    if (dot)
-        rest.remove(0, 1);
+    const QString rest = visualtext::shown(text).trimmed();
     const int at = int(rest.indexOf(gap));
     const QString before = at < 0 ? rest : rest.left(at).trimmed();
     const QString after = at < 0 ? QString() : rest.mid(at + gap.size()).trimmed();
@@ -54,7 +51,7 @@ QWidget *hintLine(const QString &text, QWidget *parent)
     auto *key = new QLabel(QStringLiteral("Space"), line);
     key->setStyleSheet(QStringLiteral("QLabel { border: 1px solid #7a8899; border-radius: 3px; padding: 0px 10px;"
                                       " background: #f4f6f9; font-weight: bold; }"));
-    auto *second = new QLabel(dot ? visualtext::visualLine(QStringLiteral(".") + after) : after, line);
+    auto *second = new QLabel(after, line);
     for (QLabel *l : {first, second})
         l->setStyleSheet(QStringLiteral("color: #1f4f8a;"));
     layout->addWidget(first);

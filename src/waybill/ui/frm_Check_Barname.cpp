@@ -62,12 +62,13 @@ QLabel *hiddenLabel(const QString &name, QWidget *parent)
 
 QString heading(const waybill::Waybill &w, std::optional<qint64> voucherNo)
 {
-    QStringList parts{QStringLiteral("بارنامه شماره %1").arg(w.number),
+    // The numbers keep their own order inside the Persian line.
+    QStringList parts{QStringLiteral("بارنامه شماره %1").arg(visualtext::leftToRight(w.number)),
                       QStringLiteral("طرف حساب : %1").arg(w.customer.trimmed()),
                       QStringLiteral("%1 به %2").arg(w.origin.trimmed(), w.destination.trimmed()),
                       QStringLiteral("راننده : %1").arg(w.driver.trimmed())};
     if (voucherNo)
-        parts << QStringLiteral("سند شماره %1").arg(*voucherNo);
+        parts << QStringLiteral("سند شماره %1").arg(visualtext::leftToRight(QString::number(*voucherNo)));
     return parts.join(QStringLiteral("   |   "));
 }
 
