@@ -331,7 +331,7 @@ void SimpleListEditor::removeRow()
         return;
     const qint64 id = currentId();
     const int row = m_grid->currentIndex().row();
-    if (!m_prompter.ask(core::titles::warning(), deleteQuestion()))
+    if (!m_prompter.askBeforeLosing(core::titles::warning(), deleteQuestion()))
         return;
     if (Status s = m_service.remove(id); !s) {
         m_prompter.error(s.message());

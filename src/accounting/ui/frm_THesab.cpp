@@ -249,7 +249,8 @@ void frm_THesab::deleteAccount()
     const qint64 code = currentCode();
     if (!m_delete->isEnabled() || !code)
         return;
-    if (!m_context.prompter.ask(accounting::Accounts::questionTitle(), accounting::Accounts::deleteQuestion()))
+    if (!m_context.prompter.askBeforeLosing(accounting::Accounts::questionTitle(),
+                                            accounting::Accounts::deleteQuestion()))
         return;
     if (Status s = m_accounts.remove(code); !s) {
         m_context.prompter.error(s.message());

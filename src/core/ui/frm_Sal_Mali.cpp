@@ -118,7 +118,7 @@ void frm_Sal_Mali::deleteYear()
     const auto *entry = selected();
     if (!entry)
         return;
-    if (!m_prompter.ask(QStringLiteral("حذف سال مالي"), core::FiscalYearList::deleteQuestion()))
+    if (!m_prompter.askBeforeLosing(QStringLiteral("حذف سال مالي"), core::FiscalYearList::deleteQuestion()))
         return;
     const core::FiscalYearEntry chosen = *entry;
     if (const QString refusal = core::FiscalYearList::deleteRefusal(chosen, m_session.fiscalYear); !refusal.isEmpty()) {

@@ -145,7 +145,7 @@ void frm_User::deleteUser()
     const auto *row = m_model->at(m_model->rowOf(id));
     if (!row)
         return;
-    if (!m_prompter.ask(core::Users::deleteTitle(), core::Users::deleteQuestion(row->displayName)))
+    if (!m_prompter.askBeforeLosing(core::Users::deleteTitle(), core::Users::deleteQuestion(row->displayName)))
         return;
     core::Users users(m_session);
     if (const QString refusal = users.deleteRefusal(id); !refusal.isEmpty()) {

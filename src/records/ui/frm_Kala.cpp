@@ -407,7 +407,7 @@ void frm_Kala::removeItem()
     const qint64 id = currentItem();
     if (!m_delete->isEnabled() || id == 0)
         return;
-    if (!m_prompter.ask(core::titles::warning(), records::Goods::deleteQuestion()))
+    if (!m_prompter.askBeforeLosing(core::titles::warning(), records::Goods::deleteQuestion()))
         return;
     if (Status s = m_goods.removeItem(id); !s) {
         m_prompter.error(s.message());

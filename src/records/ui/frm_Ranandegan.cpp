@@ -292,7 +292,7 @@ void frm_Ranandegan::removeDriver()
     const qint64 code = currentId();
     if (!m_delete->isEnabled() || code == 0)
         return;
-    if (!m_prompter.ask(records::Drivers::questionTitle(), records::Drivers::deleteQuestion()))
+    if (!m_prompter.askBeforeLosing(records::Drivers::questionTitle(), records::Drivers::deleteQuestion()))
         return;
     if (Status s = m_logic.remove(code); !s) {
         m_prompter.error(s.message());

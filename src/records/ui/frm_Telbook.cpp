@@ -205,7 +205,7 @@ void frm_Telbook::removeContact()
         return;
     const qint64 id = currentId();
     const int row = grid()->currentIndex().row();
-    if (!m_prompter.ask(core::titles::warning(), records::TelBook::deleteQuestion()))
+    if (!m_prompter.askBeforeLosing(core::titles::warning(), records::TelBook::deleteQuestion()))
         return;
     if (Status s = m_book.remove(id); !s) {
         m_prompter.error(s.message());

@@ -290,7 +290,7 @@ void WaybillForm::deleteGoodsLine()
     if (!line)
         return;
     const qint64 lineId = line->lineId;
-    if (!waybillui::askQuestion(m_prompter, waybill::Waybills::deleteLineQuestion()))
+    if (!waybillui::askBeforeLosing(m_prompter, waybill::Waybills::deleteLineQuestion()))
         return;
     if (Status s = m_store.deleteLine(lineId); !s) {
         waybillui::showError(m_prompter, s.message());
@@ -323,7 +323,7 @@ void WaybillForm::reject()
         QDialog::reject();
         return;
     }
-    if (!waybillui::askQuestion(m_prompter, waybill::Waybills::leaveQuestion()))
+    if (!waybillui::askBeforeLosing(m_prompter, waybill::Waybills::leaveQuestion()))
         return;
     if (!leave())
         return;
