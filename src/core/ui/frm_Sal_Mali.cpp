@@ -1,6 +1,7 @@
 #include "core/ui/frm_Sal_Mali.h"
 
 #include "widgets/RecordGrid.h"
+#include "widgets/ScreenKeys.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -64,6 +65,7 @@ frm_Sal_Mali::frm_Sal_Mali(db::Database &settings, core::Session &session, core:
     connect(m_default, &QPushButton::clicked, this, &frm_Sal_Mali::makeDefault);
     connect(m_delete, &QPushButton::clicked, this, &frm_Sal_Mali::deleteYear);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    widgets::setUpListKeys(this, m_grid, {.add = m_add, .remove = m_delete, .exit = close});
     reload();
 }
 

@@ -67,10 +67,8 @@ frm_User::frm_User(core::Session &session, core::Prompter &prompter, QWidget *pa
     connect(del, &QPushButton::clicked, this, &frm_User::deleteUser);
     connect(permissions, &QPushButton::clicked, this, &frm_User::editPermissions);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    // Insert adds, Delete deletes, Enter on the list edits.
-    widgets::pressOnKey(this, Qt::Key_Insert, add);
-    widgets::pressOnKey(m_grid, QKeySequence::Delete, del, widgets::KeyScope::Widget);
-    widgets::onRowChosen(m_grid, [this] { editUser(); });
+    widgets::setUpListKeys(this, m_grid, {.add = add, .edit = edit, .remove = del, .exit = close});
+    connect(m_grid, &QTableView::doubleClicked, this, &frm_User::editUser);
     m_lastWorkedOn = session.userId;
     reload();
 }
