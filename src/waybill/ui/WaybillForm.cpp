@@ -137,6 +137,11 @@ void WaybillForm::buildUi(const QString &title)
     descriptionRow->addWidget(m_description, 1);
 
     m_hint = waybillui::hintLine(listHint(), this);
+    // The hint's line is kept while it is hidden, so the form keeps its height and its buttons
+    // stay where they are as the focus moves.
+    QSizePolicy keepRoom = m_hint->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    m_hint->setSizePolicy(keepRoom);
     m_hint->hide();
 
     m_save = widgets::commandButton(QStringLiteral("cmd_Save"), QStringLiteral("F2  تاييد"), this);
