@@ -4,6 +4,7 @@
 #include "core/Session.h"
 #include "core/ui/AppController.h"
 #include "widgets/AppStyle.h"
+#include "widgets/FocusReturn.h"
 #include "widgets/QtPrompter.h"
 #include "widgets/WindowSizes.h"
 
@@ -120,6 +121,7 @@ int main(int argc, char **argv)
         static_cast<QApplication &>(app),
         std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("tavo-transport"),
                                     QStringLiteral("windows")));
+    tavo::widgets::FocusReturn::install(static_cast<QApplication &>(app));
     tavo::widgets::QtPrompter prompter;
     tavo::ui::AppController controller(folder, prompter);
     QObject::connect(&controller, &tavo::ui::AppController::quitRequested, &app,

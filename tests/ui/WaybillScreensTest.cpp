@@ -13,6 +13,7 @@
 #include "waybill/ui/frm_Barname_Add.h"
 #include "waybill/ui/frm_Check_Barname.h"
 #include "waybill/ui/frm_Daftar_Barname.h"
+#include "widgets/FocusReturn.h"
 #include "widgets/JalaliDateEdit.h"
 #include "widgets/MoneyEdit.h"
 
@@ -431,8 +432,10 @@ TEST_F(WaybillScreens, EscOnTheEditingScreenAsksToLeaveFromEveryField)
     EXPECT_FALSE(edit.isVisible());
 }
 
-TEST_F(WaybillScreens, TheCountOfTheChosenGoodsTakesTheTypingAfterTheModalPicker)
+TEST_F(WaybillScreens, AfterTheModalPickerTheKeysGoToTheNewLinesCountAndEscStillAsks)
 {
+    // As the program runs: the window under a closed modal one gets the keyboard back.
+    std::unique_ptr<widgets::FocusReturn> focusReturn(widgets::FocusReturn::install(*qApp));
     auto form = openEntry();
     // A picker that is a window of its own, as on the desk, chosen with Enter.
     form->setGoodsPicker([this, &form]() -> std::optional<waybill::GoodsRow> {
@@ -447,15 +450,19 @@ TEST_F(WaybillScreens, TheCountOfTheChosenGoodsTakesTheTypingAfterTheModalPicker
     });
     find<QPushButton>(form.get(), "cmd_Add")->setFocus();
     QTest::keyClick(find<QPushButton>(form.get(), "cmd_Add"), Qt::Key_Return);
-    QApplication::setActiveWindow(form.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), form.get());
     auto *grid = find<QTableView>(form.get(), "DataGrid");
     ASSERT_EQ(form->goods()->rowCount(), 1);
     EXPECT_EQ(grid->currentIndex(), form->goods()->index(0, ui::GoodsLineModel::Count));
+    EXPECT_EQ(QApplication::focusWidget(), grid);
     typeAtFocus(QStringLiteral("7\r"));
     EXPECT_EQ(form->goods()->data(form->goods()->index(0, ui::GoodsLineModel::Count), Qt::EditRole).toString(),
               QStringLiteral("7"));
+    t->prompter().clear();
+    t->prompter().answer(QStringLiteral("خير"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(t->prompter().texts(), QStringList{waybill::Waybills::leaveQuestion()});
 }
 
 TEST_F(WaybillScreens, LayoutsStayStillAndLongAmountsInWordsWrap)
