@@ -4,12 +4,15 @@
 #include "core/Session.h"
 #include "core/ui/AppController.h"
 #include "widgets/AppStyle.h"
+#include "widgets/FocusReturn.h"
 #include "widgets/QtPrompter.h"
+#include "widgets/WindowSizes.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QSettings>
 #include <QTextStream>
 #include <QTranslator>
 #include <cstdio>
@@ -112,6 +115,13 @@ int main(int argc, char **argv)
                            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&qtTranslation);
     tavo::widgets::applyAppStyle(static_cast<QApplication &>(app));
+    // Window sizes are the user's own, kept beside the program's other per-user settings
+    // (~/.config/tavo-transport/windows.ini), not in the office's data.
+    tavo::widgets::WindowSizes::install(
+        static_cast<QApplication &>(app),
+        std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("tavo-transport"),
+                                    QStringLiteral("windows")));
+    tavo::widgets::FocusReturn::install(static_cast<QApplication &>(app));
     tavo::widgets::QtPrompter prompter;
     tavo::ui::AppController controller(folder, prompter);
     QObject::connect(&controller, &tavo::ui::AppController::quitRequested, &app,

@@ -71,6 +71,13 @@ public:
     }
     static QString nameRequiredMessage() { return QStringLiteral("نام را وارد کنيد؛ نام خالي ذخيره نمي شود."); }
     static QString groupsRequiredMessage() { return QStringLiteral("ابتدا گروه اصلي و گروه فرعي کالا را انتخاب کنيد."); }
+    // Asked before the unit chosen in the catalogue's unit list is written to the item shown.
+    static QString unitChangeQuestion(const QString &item, const QString &from, const QString &to)
+    {
+        if (from.trimmed().isEmpty())
+            return QStringLiteral("واحد کالاي «%1» «%2» ثبت شود؟").arg(item.trimmed(), to.trimmed());
+        return QStringLiteral("واحد کالاي «%1» از «%2» به «%3» تغيير کند؟").arg(item.trimmed(), from.trimmed(), to.trimmed());
+    }
     static QString mainGroupRequiredMessage() { return QStringLiteral("ابتدا گروه اصلي را انتخاب کنيد."); }
     static QString notFoundMessage() { return QStringLiteral("اين رديف ديگر وجود ندارد؛ شايد در سيستم ديگري حذف شده است."); }
 

@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace tavo::widgets {
@@ -53,6 +52,7 @@ QHBoxLayout *ListScreenFrame::commandRow(const QList<QPushButton *> &commands, c
     else
         row->addSpacing(12);
     row->addWidget(exit);
+    m_exit = exit;
     QObject::connect(exit, &QPushButton::clicked, m_screen, &QDialog::reject);
     return row;
 }
@@ -66,13 +66,11 @@ QVBoxLayout *ListScreenFrame::layOut(QLayout *searchArea, QLayout *commandRow)
     return layout;
 }
 
-void ListScreenFrame::searchOnF3()
+void ListScreenFrame::setUpKeys(ListCommands commands)
 {
-    auto *f3 = new QShortcut(QKeySequence(Qt::Key_F3), m_screen);
-    QObject::connect(f3, &QShortcut::activated, m_screen, [this] {
-        m_find->setFocus();
-        m_find->selectAll();
-    });
+    commands.find = m_find;
+    commands.exit = m_exit;
+    setUpListKeys(m_screen, m_grid, commands);
 }
 
 void ListScreenFrame::goToGrid()

@@ -6,8 +6,10 @@
 // its commands and its own keys.
 //
 // Keys the frame gives: Enter in the search box moves to the grid (to its first row when none is
-// current); the exit button closes the screen; F3 goes to the search box where searchOnF3() is
-// called.
+// current); the exit button closes the screen; setUpKeys() gives the keys of every list screen
+// (see setUpListKeys), F3 going to the search box.
+#include "widgets/ScreenKeys.h"
+
 #include <QString>
 
 class QAbstractItemModel;
@@ -44,7 +46,8 @@ public:
     // The screen's layout: the search area over the grid (which takes the spare height), the
     // command row under it.
     QVBoxLayout *layOut(QLayout *searchArea, QLayout *commandRow);
-    void searchOnF3();
+    // The list keys for the screen's commands, with the frame's search box and exit button.
+    void setUpKeys(ListCommands commands);
     // The focus to the grid; its first row made current when none is.
     void goToGrid();
 
@@ -59,6 +62,7 @@ private:
     NavigationBar *m_navigation = nullptr;
     QLineEdit *m_find = nullptr;
     QLabel *m_count = nullptr;
+    QPushButton *m_exit = nullptr;
 };
 
 } // namespace tavo::widgets

@@ -5,12 +5,15 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <utility>
 
 namespace tavo::widgets {
 
 int QtPrompter::choose(const QString &title, const QString &text, const QStringList &buttons,
                        core::PromptIcon icon)
 {
+    // Taken at once: a box shown while this one waits gets its own default.
+    const int defaultButton = std::exchange(m_defaultButton, 0);
     QMessageBox box(m_parent ? m_parent : QApplication::activeWindow());
     box.setLayoutDirection(Qt::RightToLeft);
     box.setWindowTitle(visualtext::shown(title));
@@ -29,12 +32,19 @@ int QtPrompter::choose(const QString &title, const QString &text, const QStringL
         pushButtons << box.addButton(visualtext::shown(buttons.at(i)), role);
     }
     if (!pushButtons.isEmpty()) {
-        box.setDefaultButton(pushButtons.first());
+        box.setDefaultButton(pushButtons.value(defaultButton, pushButtons.first()));
         box.setEscapeButton(pushButtons.last());
     }
     box.exec();
     const int index = pushButtons.indexOf(qobject_cast<QPushButton *>(box.clickedButton()));
     return index < 0 ? int(buttons.size()) - 1 : index;
+}
+
+int QtPrompter::chooseWithDefault(const QString &title, const QString &text, const QStringList &buttons,
+                                  core::PromptIcon icon, int defaultButton)
+{
+    m_defaultButton = defaultButton;
+    return choose(title, text, buttons, icon);
 }
 
 } // namespace tavo::widgets

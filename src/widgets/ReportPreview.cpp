@@ -70,6 +70,10 @@ void ReportPreview::buildUi()
     m_zoomBox->setCurrentIndex(int(m_zoom));
     m_zoomBox->setFocusPolicy(Qt::TabFocus);
     auto *exit = button(QStringLiteral("cmd_Exit"), QStringLiteral("بستن (Esc)"), this);
+    // Narrow page buttons, so the bar (and the window) fits a screen 1024 pixels wide.
+    for (QPushButton *b : {m_first, m_previous, m_next, m_last})
+        b->setStyleSheet(QStringLiteral("QPushButton { min-width: 44px; padding: 5px 8px; }"
+                                        " QPushButton:focus { padding: 4px 7px; }"));
 
     bar->addWidget(print);
     bar->addWidget(pdf);

@@ -130,9 +130,10 @@ void SimpleListEditor::buildUi()
     m_add = commandButton(QStringLiteral("cmd_Add"), QStringLiteral("جديد"), this);
     m_edit = commandButton(QStringLiteral("cmd_Edit"), QStringLiteral("ويرايش"), this);
     m_delete = commandButton(QStringLiteral("cmd_Del"), QStringLiteral("حذف"), this);
-    m_save = commandButton(QStringLiteral("cmd_Save"), QStringLiteral("ذخيره"), this);
-    m_cancel = commandButton(QStringLiteral("cmd_Cancel"), QStringLiteral("انصراف"), this);
-    m_find = commandButton(QStringLiteral("cmd_Find"), QStringLiteral("F3   جستجو"), this);
+    m_save = commandButton(QStringLiteral("cmd_Save"), withKey(QStringLiteral("ذخيره"), QStringLiteral("F2")), this);
+    m_cancel = commandButton(QStringLiteral("cmd_Cancel"), withKey(QStringLiteral("انصراف"), QStringLiteral("Esc")),
+                             this);
+    m_find = commandButton(QStringLiteral("cmd_Find"), QStringLiteral("جستجو"), this);
     m_exit = commandButton(QStringLiteral("cmd_Exit"), QStringLiteral("خروج"), this);
 
     auto *buttons = new QHBoxLayout;
@@ -164,7 +165,7 @@ void SimpleListEditor::buildUi()
     });
 
     pressOnKey(this, Qt::Key_F2, m_save);
-    pressOnKey(this, Qt::Key_F3, m_find);
+    setUpListKeys(this, m_grid, {.add = m_add, .edit = m_edit, .remove = m_delete, .find = m_find, .exit = m_exit});
 }
 
 qint64 SimpleListEditor::currentId() const
@@ -328,7 +329,7 @@ void SimpleListEditor::removeRow()
         return;
     const qint64 id = currentId();
     const int row = m_grid->currentIndex().row();
-    if (!m_prompter.ask(core::titles::warning(), deleteQuestion()))
+    if (!m_prompter.askBeforeLosing(core::titles::warning(), deleteQuestion()))
         return;
     if (Status s = m_service.remove(id); !s) {
         m_prompter.error(s.message());
@@ -391,11 +392,8 @@ bool SimpleListEditor::eventFilter(QObject *watched, QEvent *event)
     auto *key = static_cast<QKeyEvent *>(event);
     if (!isEnter(key))
         return QDialog::eventFilter(watched, event);
-    if (watched == m_grid) {
-        if (m_mode == Mode::Browse && m_edit->isEnabled())
-            startEdit();
-        return true;
-    }
+    if (watched == m_grid)
+        return true;   // Enter on a row edits it (the list keys), and does nothing else
     if (m_mode == Mode::Searching) {
         finishSearch();
         return true;

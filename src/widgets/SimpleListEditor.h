@@ -7,8 +7,9 @@
 // Browsing: the boxes show the current grid row and are disabled. Adding or editing: the boxes are
 // enabled, only save and cancel act (save while T1 holds a name), F3 in T1 filters the grid by the
 // name typed. Searching (search pressed while browsing): T1 takes the text and the grid follows
-// each key; Enter keeps the result, Esc brings every row back. Keys: Enter moves to the next box
-// and saves from the last one, F2 saves, F3 searches, Esc cancels a change or closes the screen.
+// each key; Enter keeps the result, Esc brings every row back. Keys: the list keys (Ins new, Enter on
+// the grid or F4 edit, Del on the grid delete, F3 search); in the boxes Enter moves to the next box
+// and saves from the last one; F2 saves; Esc cancels a change or closes the screen.
 #include "core/Prompter.h"
 #include "core/Session.h"
 #include "records/SimpleList.h"

@@ -5,6 +5,7 @@
 #include "accounting/LedgerCheck.h"
 #include "core/OfficeSettings.h"
 #include "db/Query.h"
+#include "fixtures/ProgramLook.h"
 #include "fixtures/TestSession.h"
 #include "util/JalaliDate.h"
 #include "util/VisualText.h"
@@ -14,6 +15,7 @@
 #include "waybill/ui/frm_Barname_Add.h"
 #include "waybill/ui/frm_Check_Barname.h"
 #include "waybill/ui/frm_Daftar_Barname.h"
+#include "widgets/FocusReturn.h"
 #include "widgets/JalaliDateEdit.h"
 #include "widgets/MoneyEdit.h"
 
@@ -21,11 +23,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace tavo;
@@ -173,11 +177,11 @@ TEST_F(WaybillScreens, AWaybillFromEntryThroughSettlementToItsPrintedCopies)
     ASSERT_EQ(goods->rowCount(), 1);
     EXPECT_TRUE(goods->flags(goods->index(0, ui::GoodsLineModel::Count)) & Qt::ItemIsEditable);
     EXPECT_FALSE(goods->flags(goods->index(0, ui::GoodsLineModel::Name)) & Qt::ItemIsEditable);
-    // The keyboard: the new line's count is typed, Enter goes on to its weight, Enter after the
-    // weight goes to cmd_Add.
+    // The keyboard: the new line's count is typed straight away, Enter goes on to its weight,
+    // Enter after the weight goes to cmd_Add.
     auto *grid = find<QTableView>(form.get(), "DataGrid");
     ASSERT_EQ(grid->currentIndex(), goods->index(0, ui::GoodsLineModel::Count));
-    grid->setFocus();
+    EXPECT_TRUE(grid->hasFocus());
     typeAtFocus(QStringLiteral("12\r"));
     EXPECT_EQ(grid->currentIndex(), goods->index(0, ui::GoodsLineModel::Weight));
     typeAtFocus(QStringLiteral("3.5\r"));
@@ -336,6 +340,7 @@ TEST_F(WaybillScreens, DuplicateNumberCancelAndTheEscGuard)
     QTest::keyClick(list, Qt::Key_Escape);
     ASSERT_EQ(t->prompter().shown().size(), 1);
     EXPECT_EQ(t->prompter().lastText(), QStringLiteral("آيا ميخواهيد از اين صفحه خارج شويد؟"));
+    EXPECT_EQ(t->prompter().shown().last().defaultCaption(), QStringLiteral("خير")) << "leaving drops the waybill";
     EXPECT_TRUE(form->isVisible()) << "No keeps the screen";
 
     // Cancel with Yes removes the unfinished waybill and its line.
@@ -368,6 +373,7 @@ TEST_F(WaybillScreens, EditingThenCancellingRestoresTheWaybillAndDeletingRemoves
         find<QTableView>(&edit, "DataGrid")->setCurrentIndex(edit.goods()->index(0, 0));
         find<QPushButton>(&edit, "cmd_Del")->click();
         ASSERT_EQ(edit.goods()->rowCount(), 1);
+        EXPECT_EQ(t->prompter().shown().last().defaultCaption(), QStringLiteral("خير"));
         find<QPushButton>(&edit, "cmd_Save")->click();
         EXPECT_EQ(store.load(id)->number, QStringLiteral("901"));
         t->prompter().answer(QStringLiteral("بله"));
@@ -380,6 +386,7 @@ TEST_F(WaybillScreens, EditingThenCancellingRestoresTheWaybillAndDeletingRemoves
     t->prompter().answer(QStringLiteral("بله"));
     find<QPushButton>(&edit, "cmd_Del_Barname")->click();
     EXPECT_EQ(t->prompter().lastText(), QStringLiteral("بارنامه با کليه ضمائم (اسناد حسابداري و...) حذف مي شود آيا مطمئن هستيد؟"));
+    EXPECT_EQ(t->prompter().shown().last().defaultCaption(), QStringLiteral("خير"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbl_Barname_Group")), 0);
 }
 
@@ -512,6 +519,17 @@ TEST_F(WaybillScreens, SelectionScreensFindOrSayNotFound)
     EXPECT_EQ(printed[0].fields.value(QStringLiteral("ID_Barname")).toString(), QStringLiteral("1205"));
     EXPECT_EQ(visualtext::withoutMarks(find<QLabel>(&reprint, "lblFound")->text()), QStringLiteral("1205"))
         << "not settled: no voucher named";
+    // A number that finds nothing leaves nothing of the waybill found before.
+    reprint.numberBox()->clear();
+    typeInto(reprint.numberBox(), QStringLiteral("99"));
+    find<QPushButton>(&reprint, "cmd_OK")->click();
+    EXPECT_EQ(t->prompter().lastText(), QStringLiteral(".بارنامه يا سندي با اين شماره يافت نشد"));
+    EXPECT_EQ(printed.size(), 1);
+    for (const char *name : {"lblFound", "J_Adad", "J_Hrof", "lblBed", "lblBes"}) {
+        auto *label = find<QLabel>(&reprint, name);
+        EXPECT_TRUE(label->text().isEmpty()) << name;
+        EXPECT_FALSE(label->isVisibleTo(&reprint)) << name;
+    }
 
     ui::frm_Daftar_Barname daftar(t->session(), t->prompter());
     daftar.setReportShower([&](const report::ReportRequest &r) { printed << r; });
@@ -521,4 +539,104 @@ TEST_F(WaybillScreens, SelectionScreensFindOrSayNotFound)
     ASSERT_EQ(printed.size(), 2);
     EXPECT_EQ(printed[1].name, QStringLiteral("Daftar-Barame"));
     EXPECT_EQ(printed[1].rows.size(), 1);
+}
+
+TEST_F(WaybillScreens, EscOnTheEditingScreenAsksToLeaveFromEveryField)
+{
+    waybill::Waybills store(t->db(), 1);
+    const qint64 id = store.start(QStringLiteral("1405/02/01")).value();
+    ASSERT_TRUE(store.addLine(id, {rice.id, rice.name, rice.unit}));
+    ASSERT_TRUE(store.confirm(id, {QStringLiteral("900"), QStringLiteral("1405/02/01"), {}, 1, 1, 1, 1, customer, 1}));
+
+    ui::frm_Barname_Edit edit(t->session(), t->prompter(), id);
+    edit.setSettlementOpener([](qint64) { return false; });
+    edit.show();
+    QApplication::setActiveWindow(&edit);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&edit));
+    auto *grid = find<QTableView>(&edit, "DataGrid");
+    grid->setCurrentIndex(edit.goods()->index(0, ui::GoodsLineModel::Count));
+    QWidget *fields[] = {find<QLineEdit>(&edit, "T3"), find<widgets::JalaliDateEdit>(&edit, "T4")->lineEdit(), grid,
+                         find<QLineEdit>(&edit, "T5"), find<QPushButton>(&edit, "cmd_Add"),
+                         find<QPushButton>(&edit, "cmd_Save")};
+    for (QWidget *field : fields) {
+        field->setFocus();
+        ASSERT_TRUE(field->hasFocus()) << field->objectName().toStdString();
+        t->prompter().clear();
+        t->prompter().answer(QStringLiteral("خير"));
+        QTest::keyClick(field, Qt::Key_Escape);
+        ASSERT_EQ(t->prompter().shown().size(), 1) << field->objectName().toStdString();
+        EXPECT_EQ(t->prompter().lastText(), waybill::Waybills::leaveQuestion());
+        EXPECT_TRUE(edit.isVisible());
+    }
+    // Back from Confirm without a settlement, Esc still asks, and "بله" leaves.
+    find<QPushButton>(&edit, "cmd_Save")->click();
+    find<QLineEdit>(&edit, "T5")->setFocus();
+    t->prompter().clear();
+    t->prompter().answer(QStringLiteral("بله"));
+    QTest::keyClick(find<QLineEdit>(&edit, "T5"), Qt::Key_Escape);
+    EXPECT_EQ(t->prompter().texts(), QStringList{waybill::Waybills::leaveQuestion()});
+    EXPECT_FALSE(edit.isVisible());
+}
+
+TEST_F(WaybillScreens, AfterTheModalPickerTheKeysGoToTheNewLinesCountAndEscStillAsks)
+{
+    // As the program runs: the window under a closed modal one gets the keyboard back.
+    std::unique_ptr<widgets::FocusReturn> focusReturn(widgets::FocusReturn::install(*qApp));
+    auto form = openEntry();
+    // A picker that is a window of its own, as on the desk, chosen with Enter.
+    form->setGoodsPicker([this, &form]() -> std::optional<waybill::GoodsRow> {
+        QDialog picker(form.get());
+        auto *box = new QLineEdit(&picker);
+        picker.show();
+        QApplication::setActiveWindow(&picker);
+        box->setFocus();
+        QTimer::singleShot(0, &picker, &QDialog::accept);
+        picker.exec();
+        return rice;
+    });
+    find<QPushButton>(form.get(), "cmd_Add")->setFocus();
+    QTest::keyClick(find<QPushButton>(form.get(), "cmd_Add"), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), form.get());
+    auto *grid = find<QTableView>(form.get(), "DataGrid");
+    ASSERT_EQ(form->goods()->rowCount(), 1);
+    EXPECT_EQ(grid->currentIndex(), form->goods()->index(0, ui::GoodsLineModel::Count));
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+    typeAtFocus(QStringLiteral("7\r"));
+    EXPECT_EQ(form->goods()->data(form->goods()->index(0, ui::GoodsLineModel::Count), Qt::EditRole).toString(),
+              QStringLiteral("7"));
+    t->prompter().clear();
+    t->prompter().answer(QStringLiteral("خير"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(t->prompter().texts(), QStringList{waybill::Waybills::leaveQuestion()});
+}
+
+TEST_F(WaybillScreens, LayoutsStayStillAndLongAmountsInWordsWrap)
+{
+    // The entry form keeps its height whether the hint line shows or not.
+    auto form = openEntry();
+    find<QComboBox>(form.get(), "Cbo_Ferestande")->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(find<QWidget>(form.get(), "lblHint")->isVisible());
+    const QSize withHint = form->size();
+    find<QLineEdit>(form.get(), "T3")->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(find<QWidget>(form.get(), "lblHint")->isVisible());
+    EXPECT_EQ(form->size(), withHint);
+
+    // The settlement keeps its size whatever amount is typed, and shows every word of it.
+    const test::ProgramLook look;
+    const qint64 id = waybill::Waybills(t->db(), 1).start(QStringLiteral("1405/02/01")).value();
+    ui::frm_Check_Barname s(t->session(), t->prompter(), id);
+    s.show();
+    QCoreApplication::processEvents();
+    const QSize before = s.size();
+    typeAmount(s.box(1), QStringLiteral("777777777777"));
+    typeAmount(s.box(13), QStringLiteral("777777777777"));
+    s.layout()->activate();   // as the event loop does before the next paint
+    EXPECT_EQ(s.size(), before);
+    auto *words = find<QLabel>(&s, "J_Hrof");
+    EXPECT_TRUE(words->text().startsWith(QStringLiteral("هفتصد و هفتاد و هفت ميليارد")));
+    EXPECT_GE(words->height(), words->heightForWidth(words->width())) << "no line of the words is cut off";
+    EXPECT_LE(words->width(), s.width());
 }

@@ -60,7 +60,6 @@ frm_THesab::frm_THesab(ScreenContext &context, const ScreenRegistry *registry)
 
     // Search: the box and the column it looks in.
     QLineEdit *find = m_frame.addFindBox(this);
-    find->setPlaceholderText(QStringLiteral("متن جستجو  (F3)"));
     const QStringList optionTexts = {
         QStringLiteral(": جستجو بر اساس کد طرف حساب"), QStringLiteral(": جستجو بر اساس نام و نام خانوادگي"),
         QStringLiteral(": جستجو بر اساس تلفن همراه"), QStringLiteral(": جستجو بر اساس آدرس")};
@@ -106,11 +105,11 @@ frm_THesab::frm_THesab(ScreenContext &context, const ScreenRegistry *registry)
     header->resizeSection(3, 140);
 
     // Commands.
-    m_add = commandButton(QStringLiteral("cmd_Add"), QStringLiteral("جديد  (Ins)"), this);
+    m_add = commandButton(QStringLiteral("cmd_Add"), QStringLiteral("جديد"), this);
     m_edit = commandButton(QStringLiteral("cmd_Edit"), QStringLiteral("ويرايش"), this);
-    m_delete = commandButton(QStringLiteral("cmd_Del"), QStringLiteral("حذف  (Del)"), this);
+    m_delete = commandButton(QStringLiteral("cmd_Del"), QStringLiteral("حذف"), this);
     m_print = commandButton(QStringLiteral("cmd_Print"), QStringLiteral("چاپ"), this);
-    auto *exit = commandButton(QStringLiteral("cmd_Exit"), QStringLiteral("خروج  (Esc)"), this);
+    auto *exit = commandButton(QStringLiteral("cmd_Exit"), QStringLiteral("خروج"), this);
     using ExitPlace = widgets::ListScreenFrame::ExitPlace;
     QLayout *commands = m_frame.commandRow({m_add, m_edit, m_delete, m_print}, QString(), exit, ExitPlace::AtTheEnd);
     QVBoxLayout *layout = m_frame.layOut(top, commands);
@@ -130,10 +129,8 @@ frm_THesab::frm_THesab(ScreenContext &context, const ScreenRegistry *registry)
     connect(m_delete, &QPushButton::clicked, this, &frm_THesab::deleteAccount);
     connect(m_print, &QPushButton::clicked, this, &frm_THesab::printList);
 
-    widgets::pressOnKey(this, Qt::Key_Insert, m_add);
-    m_frame.searchOnF3();
+    m_frame.setUpKeys({.add = m_add, .edit = m_edit, .remove = m_delete, .print = m_print});
     find->installEventFilter(this);
-    grid->installEventFilter(this);
 
     // The list opens sorted as it was last time; a new choice is kept at once.
     widgets::keepSortChoice(
@@ -158,16 +155,6 @@ bool frm_THesab::eventFilter(QObject *watched, QEvent *event)
         // From the search box to the rows it found, as Enter does.
         m_frame.goToGrid();
         return true;
-    }
-    if (watched == grid()) {
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_edit->isEnabled()) {
-            m_edit->click();
-            return true;
-        }
-        if (key == Qt::Key_Delete && m_delete->isEnabled()) {
-            m_delete->click();
-            return true;
-        }
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -249,7 +236,8 @@ void frm_THesab::deleteAccount()
     const qint64 code = currentCode();
     if (!m_delete->isEnabled() || !code)
         return;
-    if (!m_context.prompter.ask(accounting::Accounts::questionTitle(), accounting::Accounts::deleteQuestion()))
+    if (!m_context.prompter.askBeforeLosing(accounting::Accounts::questionTitle(),
+                                            accounting::Accounts::deleteQuestion()))
         return;
     if (Status s = m_accounts.remove(code); !s) {
         m_context.prompter.error(s.message());

@@ -1,6 +1,6 @@
 #pragma once
 // The list of detailed accounts: search as you type, sort, move, add, edit, delete, print, and a
-// double click that opens the account's ledger.
+// double click that opens the account's ledger. Keys: the list keys (see setUpListKeys), F2 printing.
 #include "accounting/Accounts.h"
 #include "core/ui/ScreenRegistry.h"
 #include "widgets/ListScreenFrame.h"

@@ -1,6 +1,7 @@
 #include "core/ui/frm_Sal_Mali.h"
 
 #include "widgets/RecordGrid.h"
+#include "widgets/ScreenKeys.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -64,6 +65,7 @@ frm_Sal_Mali::frm_Sal_Mali(db::Database &settings, core::Session &session, core:
     connect(m_default, &QPushButton::clicked, this, &frm_Sal_Mali::makeDefault);
     connect(m_delete, &QPushButton::clicked, this, &frm_Sal_Mali::deleteYear);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    widgets::setUpListKeys(this, m_grid, {.add = m_add, .remove = m_delete, .exit = close});
     reload();
 }
 
@@ -118,7 +120,7 @@ void frm_Sal_Mali::deleteYear()
     const auto *entry = selected();
     if (!entry)
         return;
-    if (!m_prompter.ask(QStringLiteral("حذف سال مالي"), core::FiscalYearList::deleteQuestion()))
+    if (!m_prompter.askBeforeLosing(QStringLiteral("حذف سال مالي"), core::FiscalYearList::deleteQuestion()))
         return;
     const core::FiscalYearEntry chosen = *entry;
     if (const QString refusal = core::FiscalYearList::deleteRefusal(chosen, m_session.fiscalYear); !refusal.isEmpty()) {

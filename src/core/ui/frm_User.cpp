@@ -67,10 +67,8 @@ frm_User::frm_User(core::Session &session, core::Prompter &prompter, QWidget *pa
     connect(del, &QPushButton::clicked, this, &frm_User::deleteUser);
     connect(permissions, &QPushButton::clicked, this, &frm_User::editPermissions);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    // Insert adds, Delete deletes, Enter on the list edits.
-    widgets::pressOnKey(this, Qt::Key_Insert, add);
-    widgets::pressOnKey(m_grid, QKeySequence::Delete, del, widgets::KeyScope::Widget);
-    widgets::onRowChosen(m_grid, [this] { editUser(); });
+    widgets::setUpListKeys(this, m_grid, {.add = add, .edit = edit, .remove = del, .exit = close});
+    connect(m_grid, &QTableView::doubleClicked, this, &frm_User::editUser);
     m_lastWorkedOn = session.userId;
     reload();
 }
@@ -145,7 +143,7 @@ void frm_User::deleteUser()
     const auto *row = m_model->at(m_model->rowOf(id));
     if (!row)
         return;
-    if (!m_prompter.ask(core::Users::deleteTitle(), core::Users::deleteQuestion(row->displayName)))
+    if (!m_prompter.askBeforeLosing(core::Users::deleteTitle(), core::Users::deleteQuestion(row->displayName)))
         return;
     core::Users users(m_session);
     if (const QString refusal = users.deleteRefusal(id); !refusal.isEmpty()) {

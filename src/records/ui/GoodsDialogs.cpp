@@ -3,6 +3,7 @@
 #include "widgets/FormKeys.h"
 #include "widgets/FormParts.h"
 
+#include <QComboBox>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -12,7 +13,7 @@ namespace tavo::ui {
 
 NameDialog::NameDialog(const QString &formName, const QString &title, const QString &nameLabel,
                        const QString &codeLabel, core::Prompter &prompter, QWidget *parent)
-    : QDialog(parent), m_prompter(prompter)
+    : QDialog(parent), m_prompter(prompter), m_boxes(this, 8)
 {
     setObjectName(formName);
     setWindowTitle(title);
@@ -21,19 +22,18 @@ NameDialog::NameDialog(const QString &formName, const QString &title, const QStr
 
     m_name = widgets::textBox(QStringLiteral("T1"), this);
     m_name->setMinimumWidth(260);
-    widgets::CaptionGrid boxes(this, 8);
-    boxes.add(nameLabel, m_name);
+    m_boxes.add(nameLabel, m_name);
     if (!codeLabel.isEmpty()) {
         m_code = widgets::textBox(QStringLiteral("T2"), this);
         m_code->setLayoutDirection(Qt::LeftToRight);
         m_code->setAlignment(Qt::AlignRight);
-        boxes.add(codeLabel, m_code);
+        m_boxes.add(codeLabel, m_code);
     }
 
     const widgets::ConfirmRow buttons = widgets::confirmRow(this, QStringLiteral(" تاييد"), QStringLiteral("انصراف"), 100);
     m_save = buttons.confirm;
     QPushButton *cancel = buttons.cancel;
-    widgets::frameForm(this, boxes.layout(), buttons.row, {16, 16, 16, 12}, 14);
+    widgets::frameForm(this, m_boxes.layout(), buttons.row, {16, 16, 16, 12}, 14);
 
     connect(m_name, &QLineEdit::textChanged, this,
             [this](const QString &text) { m_save->setEnabled(!text.trimmed().isEmpty()); });
@@ -79,13 +79,25 @@ frm_New_Kala::frm_New_Kala(records::Goods &goods, qint64 mainGroup, qint64 subGr
                            core::Prompter &prompter, QWidget *parent)
     : NameDialog(QStringLiteral("frm_New_Kala"), QStringLiteral("کالاي جديد"), QStringLiteral(": نام کالا"),
                  QStringLiteral(": کد کالا"), prompter, parent),
-      m_goods(goods), m_mainGroup(mainGroup), m_subGroup(subGroup), m_unit(unit)
+      m_goods(goods), m_mainGroup(mainGroup), m_subGroup(subGroup)
 {
+    m_unit = new QComboBox(this);
+    m_unit->setObjectName(QStringLiteral("DCB_Unit"));
+    if (auto units = m_goods.units())
+        for (const QString &u : units.value())
+            m_unit->addItem(u.trimmed(), u);
+    const int at = m_unit->findData(unit);
+    m_unit->setCurrentIndex(at >= 0 ? at : (m_unit->count() > 0 ? 0 : -1));
+    addBox(QStringLiteral(": واحد کالا"), m_unit);
+    setTabOrder(codeBox(), m_unit);
+    // Enter moves from the code to the unit, and saves from there.
+    codeBox()->removeEventFilter(this);
+    m_unit->installEventFilter(this);
 }
 
 Result<qint64> frm_New_Kala::store(const QString &name, const QString &code)
 {
-    return m_goods.addItem(name, code, m_mainGroup, m_subGroup, m_unit);
+    return m_goods.addItem(name, code, m_mainGroup, m_subGroup, m_unit->currentData().toString());
 }
 
 frm_Edit_Kala::frm_Edit_Kala(records::Goods &goods, const records::GoodsItem &item, core::Prompter &prompter,

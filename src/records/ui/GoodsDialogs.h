@@ -5,10 +5,12 @@
 // F2 saves, Esc cancels, Enter moves from box to box and saves from the last.
 #include "core/Prompter.h"
 #include "records/Goods.h"
+#include "widgets/FormParts.h"
 
 #include <QDialog>
 #include <functional>
 
+class QComboBox;
 class QLineEdit;
 class QPushButton;
 
@@ -30,21 +32,25 @@ protected:
     // Stores what the boxes hold; the ID saved, or the failure to show.
     virtual Result<qint64> store(const QString &name, const QString &code) = 0;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // One more caption and box under the name and code.
+    void addBox(const QString &caption, QWidget *box) { m_boxes.add(caption, box); }
 
 private:
     void save();
 
     core::Prompter &m_prompter;
+    widgets::CaptionGrid m_boxes;
     QLineEdit *m_name;
     QLineEdit *m_code = nullptr;
     QPushButton *m_save;
     qint64 m_savedId = 0;
 };
 
+// The new goods go into these groups (as chosen on frm_Kala) with the unit chosen in its own list
+// DCB_Unit, which holds every unit there is now and starts on `unit` (else on the first one).
 class frm_New_Kala : public NameDialog {
     Q_OBJECT
 public:
-    // The new goods go into these groups with this unit (as chosen on frm_Kala).
     frm_New_Kala(records::Goods &goods, qint64 mainGroup, qint64 subGroup, const QString &unit,
                  core::Prompter &prompter, QWidget *parent = nullptr);
 
@@ -55,7 +61,7 @@ private:
     records::Goods &m_goods;
     qint64 m_mainGroup;
     qint64 m_subGroup;
-    QString m_unit;
+    QComboBox *m_unit;
 };
 
 class frm_Edit_Kala : public NameDialog {

@@ -3,6 +3,7 @@
 #include "records/Drivers.h"
 #include "util/VisualText.h"
 #include "widgets/RecordTableModel.h"
+#include "widgets/ScreenKeys.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -62,6 +63,7 @@ InsuranceReminderWindow::InsuranceReminderWindow(records::Insurance kind, const 
     exit->setObjectName(QStringLiteral("cmd_Exit"));
     exit->setMinimumWidth(100);
     connect(exit, &QPushButton::clicked, this, &QDialog::accept);
+    widgets::setUpListKeys(this, m_grid, {.exit = exit});
 
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(new QLabel(visualtext::shown(QStringLiteral(": تعداد")), this));

@@ -214,7 +214,7 @@ void frm_K_Group::remove()
     const qint64 id = currentId(sub ? m_subList : m_mainList);
     if (id == 0)
         return;
-    if (!m_prompter.ask(core::titles::warning(), records::Goods::deleteQuestion()))
+    if (!m_prompter.askBeforeLosing(core::titles::warning(), records::Goods::deleteQuestion()))
         return;
     const Status s = sub ? m_goods.removeSubGroup(id) : m_goods.removeMainGroup(id);
     if (!s) {

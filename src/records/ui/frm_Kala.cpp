@@ -149,7 +149,8 @@ void frm_Kala::buildUi()
         if (!m_filling)
             showCurrentItem();
     });
-    connect(m_unit, &QComboBox::currentIndexChanged, this, &frm_Kala::unitChosen);
+    // Only the user's own choice changes the item, and only once agreed to.
+    connect(m_unit, &QComboBox::activated, this, &frm_Kala::unitChosen);
     connect(m_add, &QPushButton::clicked, this, &frm_Kala::addItem);
     connect(m_edit, &QPushButton::clicked, this, &frm_Kala::renameItem);
     connect(m_unitButton, &QPushButton::clicked, this, &frm_Kala::units);
@@ -272,11 +273,7 @@ void frm_Kala::fillUnits()
 
 void frm_Kala::showCurrentItem()
 {
-    const qint64 id = currentItem();
-    const records::GoodsItem *item = nullptr;
-    for (const records::GoodsItem &i : m_items)
-        if (i.id == id)
-            item = &i;
+    const records::GoodsItem *item = shownItem();
     m_filling = true;
     for (const auto &[box, detail] : m_details) {
         if (auto *money = qobject_cast<widgets::MoneyEdit *>(box))
@@ -284,14 +281,7 @@ void frm_Kala::showCurrentItem()
         else
             box->setText(item ? item->detail(detail).toString().trimmed() : QString());
     }
-    if (item) {
-        int unit = m_unit->findData(item->unit);
-        if (unit < 0 && !item->unit.trimmed().isEmpty()) {
-            m_unit->addItem(item->unit.trimmed(), item->unit);
-            unit = m_unit->count() - 1;
-        }
-        m_unit->setCurrentIndex(unit);
-    }
+    showUnitOf(item);
     m_filling = false;
     updateButtons();
 }
@@ -318,19 +308,52 @@ void frm_Kala::writeDetail(records::GoodsDetail detail, const QVariant &value)
     }
 }
 
-void frm_Kala::unitChosen(int index)
+const records::GoodsItem *frm_Kala::shownItem() const
 {
     const qint64 id = currentItem();
-    if (m_filling || index < 0 || id == 0 || !m_session.can(QStringLiteral("K_Edit")))
-        return;
-    const QString unit = m_unit->itemData(index).toString();
-    if (Status s = m_goods.setUnit(id, unit); !s) {
-        m_prompter.error(s.message());
+    for (const records::GoodsItem &i : m_items)
+        if (i.id == id)
+            return &i;
+    return nullptr;
+}
+
+void frm_Kala::showUnitOf(const records::GoodsItem *item)
+{
+    const QSignalBlocker quiet(m_unit);
+    if (!item) {
+        m_unit->setCurrentIndex(-1);
         return;
     }
-    for (records::GoodsItem &item : m_items)
-        if (item.id == id)
-            item.unit = unit;
+    int unit = m_unit->findData(item->unit);
+    if (unit < 0 && !item->unit.trimmed().isEmpty()) {
+        m_unit->addItem(item->unit.trimmed(), item->unit);
+        unit = m_unit->count() - 1;
+    }
+    m_unit->setCurrentIndex(unit);
+}
+
+void frm_Kala::unitChosen(int index)
+{
+    const records::GoodsItem *item = shownItem();
+    if (m_filling || index < 0 || !item || !m_session.can(QStringLiteral("K_Edit")))
+        return;
+    const QString unit = m_unit->itemData(index).toString();
+    if (unit == item->unit)
+        return;
+    const qint64 id = item->id;
+    if (!m_prompter.askBeforeLosing(core::titles::warning(),
+                                    records::Goods::unitChangeQuestion(item->name, item->unit, unit))) {
+        showUnitOf(item);
+        return;
+    }
+    if (Status s = m_goods.setUnit(id, unit); !s) {
+        m_prompter.error(s.message());
+        showUnitOf(shownItem());
+        return;
+    }
+    for (records::GoodsItem &i : m_items)
+        if (i.id == id)
+            i.unit = unit;
 }
 
 void frm_Kala::updateButtons()
@@ -343,6 +366,7 @@ void frm_Kala::updateButtons()
     m_unitButton->setEnabled(m_session.can(QStringLiteral("K_Unit")));
     m_group->setEnabled(m_session.can(QStringLiteral("K_Group")));
     m_tabs->setEnabled(any);
+    m_unit->setEnabled(any && canEdit);
     for (const auto &entry : m_details)
         entry.first->setReadOnly(!canEdit);
 }
@@ -407,7 +431,7 @@ void frm_Kala::removeItem()
     const qint64 id = currentItem();
     if (!m_delete->isEnabled() || id == 0)
         return;
-    if (!m_prompter.ask(core::titles::warning(), records::Goods::deleteQuestion()))
+    if (!m_prompter.askBeforeLosing(core::titles::warning(), records::Goods::deleteQuestion()))
         return;
     if (Status s = m_goods.removeItem(id); !s) {
         m_prompter.error(s.message());

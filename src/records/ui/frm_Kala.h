@@ -53,6 +53,9 @@ private:
     void fillUnits();
     void showCurrentItem();
     void writeDetail(records::GoodsDetail detail, const QVariant &value);
+    const records::GoodsItem *shownItem() const;
+    // The unit list on the item's unit (on none without an item).
+    void showUnitOf(const records::GoodsItem *item);
     void unitChosen(int index);
     void updateButtons();
     // Re-reads the lists and finds the item again (after a dialog).

@@ -194,8 +194,10 @@ QLayout *frm_Ranandegan::buildButtons()
     connect(m_print, &QPushButton::clicked, this, &frm_Ranandegan::print);
     connect(m_toText, &QAction::triggered, this, &frm_Ranandegan::exportMobiles);
     connect(m_toTelBook, &QAction::triggered, this, &frm_Ranandegan::copyToTelBook);
-    return m_frame.commandRow({m_add, m_edit, m_delete, m_print, m_export}, QStringLiteral(": تعداد رانندگان"),
-                              exit);
+    QHBoxLayout *row = m_frame.commandRow({m_add, m_edit, m_delete, m_print, m_export},
+                                          QStringLiteral(": تعداد رانندگان"), exit);
+    m_frame.setUpKeys({.add = m_add, .edit = m_edit, .remove = m_delete, .print = m_print});
+    return row;
 }
 
 qint64 frm_Ranandegan::currentId() const
@@ -293,7 +295,7 @@ void frm_Ranandegan::removeDriver()
     const qint64 code = currentId();
     if (!m_delete->isEnabled() || code == 0)
         return;
-    if (!m_prompter.ask(records::Drivers::questionTitle(), records::Drivers::deleteQuestion()))
+    if (!m_prompter.askBeforeLosing(records::Drivers::questionTitle(), records::Drivers::deleteQuestion()))
         return;
     if (Status s = m_logic.remove(code); !s) {
         m_prompter.error(s.message());

@@ -1,7 +1,8 @@
 #pragma once
 // The driver list: search by one of six fields, sort (kept in tbl_Setting.Driver_Sort), browse with
 // the navigation buttons, add, edit, delete, print the list, export the mobile numbers to a text
-// file and copy a driver into the telephone book.
+// file and copy a driver into the telephone book. Keys: the list keys (see setUpListKeys), F2
+// printing.
 //
 // In pick mode (the driver ledger) a double click or Enter on a row hands that driver back:
 //   if (auto driver = frm_Ranandegan::pick(session, prompter, this)) ...

@@ -132,14 +132,7 @@ void frm_Telbook::buildUi()
     connect(portrait, &QAction::triggered, this, [this] { print(TelBookLayout::Portrait); });
     connect(landscape, &QAction::triggered, this, [this] { print(TelBookLayout::Landscape); });
 
-    // Enter on a contact edits it.
-    auto *enter = new QShortcut(QKeySequence(Qt::Key_Return), grid);
-    enter->setContext(Qt::WidgetShortcut);
-    connect(enter, &QShortcut::activated, this, [this] {
-        if (m_edit->isEnabled())
-            edit();
-    });
-    m_frame.searchOnF3();
+    m_frame.setUpKeys({.add = m_add, .edit = m_edit, .remove = m_delete, .print = m_print});
 }
 
 qint64 frm_Telbook::currentId() const
@@ -205,7 +198,7 @@ void frm_Telbook::removeContact()
         return;
     const qint64 id = currentId();
     const int row = grid()->currentIndex().row();
-    if (!m_prompter.ask(core::titles::warning(), records::TelBook::deleteQuestion()))
+    if (!m_prompter.askBeforeLosing(core::titles::warning(), records::TelBook::deleteQuestion()))
         return;
     if (Status s = m_book.remove(id); !s) {
         m_prompter.error(s.message());

@@ -1,6 +1,7 @@
 #pragma once
 // The telephone book list: search by one of five fields, sort (kept in tbl_Setting.TelBook_Sort),
-// browse with the navigation buttons, add, edit, delete, the groups and the two printouts.
+// browse with the navigation buttons, add, edit, delete, the groups and the two printouts. Keys: the
+// list keys (see setUpListKeys), F2 opening the choice of printout.
 #include "core/Prompter.h"
 #include "core/Session.h"
 #include "records/TelBook.h"

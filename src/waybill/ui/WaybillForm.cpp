@@ -137,6 +137,11 @@ void WaybillForm::buildUi(const QString &title)
     descriptionRow->addWidget(m_description, 1);
 
     m_hint = waybillui::hintLine(listHint(), this);
+    // The hint's line is kept while it is hidden, so the form keeps its height and its buttons
+    // stay where they are as the focus moves.
+    QSizePolicy keepRoom = m_hint->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    m_hint->setSizePolicy(keepRoom);
     m_hint->hide();
 
     m_save = widgets::commandButton(QStringLiteral("cmd_Save"), QStringLiteral("F2  تاييد"), this);
@@ -315,7 +320,7 @@ void WaybillForm::deleteGoodsLine()
     if (!line)
         return;
     const qint64 lineId = line->lineId;
-    if (!waybillui::askQuestion(m_prompter, waybill::Waybills::deleteLineQuestion()))
+    if (!waybillui::askBeforeLosing(m_prompter, waybill::Waybills::deleteLineQuestion()))
         return;
     if (Status s = m_store.deleteLine(lineId); !s) {
         waybillui::showError(m_prompter, s.message());
@@ -349,7 +354,7 @@ void WaybillForm::reject()
         QDialog::reject();
         return;
     }
-    if (!waybillui::askQuestion(m_prompter, waybill::Waybills::leaveQuestion()))
+    if (!waybillui::askBeforeLosing(m_prompter, waybill::Waybills::leaveQuestion()))
         return;
     if (!leave())
         return;

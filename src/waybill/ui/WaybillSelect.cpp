@@ -7,6 +7,7 @@
 #include "widgets/CommandButton.h"
 #include "widgets/FormKeys.h"
 #include "widgets/FormParts.h"
+#include "widgets/WrapLabel.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -105,9 +106,9 @@ frm_Barname_Select::frm_Barname_Select(core::Session &session, core::Prompter &p
     m_found->setObjectName(QStringLiteral("lblFound"));
     m_amount = new QLabel(m_figures);
     m_amount->setObjectName(QStringLiteral("J_Adad"));
-    m_words = new QLabel(m_figures);
+    // A long amount in words wraps instead of being cut off.
+    m_words = new widgets::WrapLabel(360, m_figures);
     m_words->setObjectName(QStringLiteral("J_Hrof"));
-    m_words->setWordWrap(true);
     m_debtor = new QLabel(m_figures);
     m_debtor->setObjectName(QStringLiteral("lblBed"));
     m_creditor = new QLabel(m_figures);
@@ -126,10 +127,21 @@ frm_Barname_Select::frm_Barname_Select(core::Session &session, core::Prompter &p
         l->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     m_figures->hide();
     addBelow(m_figures);
+    // A number being typed is not yet the waybill shown.
+    connect(m_box, &QLineEdit::textEdited, this, &frm_Barname_Select::clearFigures);
+}
+
+void frm_Barname_Select::clearFigures()
+{
+    for (QLabel *l : {m_found, m_amount, m_words, m_debtor, m_creditor})
+        l->clear();
+    m_figures->hide();
 }
 
 void frm_Barname_Select::choose()
 {
+    // The figures of an earlier waybill never stand beside a number that found nothing.
+    clearFigures();
     auto found = waybill::WaybillRegister(m_session.db()).findForReprint(m_box->text());
     if (!found) {
         waybillui::showError(m_prompter, found.message());

@@ -68,6 +68,8 @@ public Q_SLOTS:
     void choose() override;
 
 private:
+    void clearFigures();
+
     waybillui::ShowReport m_show;
     QWidget *m_figures;
     QFormLayout *m_figureRows;

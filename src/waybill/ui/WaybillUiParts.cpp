@@ -71,9 +71,9 @@ void showSaved(core::Prompter &prompter, const QString &text)
     prompter.choose(core::titles::saved(), text, {waybill::Waybills::okButton()}, core::PromptIcon::Information);
 }
 
-bool askQuestion(core::Prompter &prompter, const QString &text)
+bool askBeforeLosing(core::Prompter &prompter, const QString &text)
 {
-    return prompter.ask(waybill::Waybills::questionTitle(), text);
+    return prompter.askBeforeLosing(waybill::Waybills::questionTitle(), text);
 }
 
 ShowReport previewWindow(core::Session &session, core::Prompter &prompter, QWidget *parent)

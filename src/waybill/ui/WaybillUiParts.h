@@ -30,8 +30,9 @@ QWidget *hintLine(const QString &text, QWidget *parent);
 // Messages with the button "    تاييد    " of the waybill screens.
 void showError(core::Prompter &prompter, const QString &text);
 void showSaved(core::Prompter &prompter, const QString &text);
-// The question of the waybill screens (title "  پرســـش؟  "); true for "بله".
-bool askQuestion(core::Prompter &prompter, const QString &text);
+// A question of the waybill screens (title "  پرســـش؟  ") whose "بله" deletes or undoes what was
+// typed, so Enter answers "خير"; true for "بله".
+bool askBeforeLosing(core::Prompter &prompter, const QString &text);
 
 // Shows a printed copy or report; the screens show it in the preview window, tests record it.
 using ShowReport = std::function<void(const report::ReportRequest &)>;

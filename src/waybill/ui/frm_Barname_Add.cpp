@@ -85,7 +85,7 @@ bool frm_Barname_Edit::leave()
 
 void frm_Barname_Edit::deleteWaybill()
 {
-    if (!waybillui::askQuestion(m_prompter, waybill::Waybills::deleteWaybillQuestion()))
+    if (!waybillui::askBeforeLosing(m_prompter, waybill::Waybills::deleteWaybillQuestion()))
         return;
     if (Status s = m_store.remove(waybillId()); !s) {
         waybillui::showError(m_prompter, s.message());

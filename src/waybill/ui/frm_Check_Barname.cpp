@@ -10,6 +10,7 @@
 #include "widgets/InputRules.h"
 #include "widgets/JalaliDateEdit.h"
 #include "widgets/MoneyEdit.h"
+#include "widgets/WrapLabel.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -49,6 +50,10 @@ QLabel *amountLabel(const QString &name, QWidget *parent)
     label->setLayoutDirection(Qt::LeftToRight);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    // Room for the largest amount, so the column keeps its width whatever is typed.
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setMinimumWidth(QFontMetrics(bold).horizontalAdvance(QStringLiteral("-999,999,999,999.99")) + 8);
     return label;
 }
 
@@ -126,10 +131,14 @@ void frm_Check_Barname::buildUi()
     m_remaining = amountLabel(QStringLiteral("LBagimande"), payments);
     waybillui::addRow(paymentsGrid, QStringLiteral(": جمـــع"), m_sum, payments);
     waybillui::addRow(paymentsGrid, QStringLiteral(": باقيمانده"), m_remaining, payments);
-    m_words = new QLabel(QStringLiteral("صفر ريال"), payments);
-    m_words->setObjectName(QStringLiteral("J_Hrof"));
-    m_words->setWordWrap(true);
-    m_words->setStyleSheet(QStringLiteral("color: #1f4f8a;"));
+    // The sum in words wraps within the column, with room kept for the longest amount in words.
+    auto *words = new widgets::WrapLabel(paymentsGrid->sizeHint().width(), payments);
+    words->setObjectName(QStringLiteral("J_Hrof"));
+    words->setStyleSheet(QStringLiteral("color: #1f4f8a;"));
+    words->reserveRoomFor({modHorof::amountInWordsWithUnit(777'777'777'777.0, m_session.currencyWord),
+                           modHorof::amountInWordsWithUnit(373'373'373'373.0, m_session.currencyWord)});
+    words->setText(QStringLiteral("صفر ريال"));
+    m_words = words;
     paymentsGrid->addWidget(m_words, paymentsGrid->rowCount(), 0, 1, 2);
     m_sumRaw = hiddenLabel(QStringLiteral("J_Adad1"), this);
     m_wordsPrint = hiddenLabel(QStringLiteral("J_Hrof1"), this);
@@ -141,6 +150,7 @@ void frm_Check_Barname::buildUi()
     columns->addWidget(charges);
     columns->addWidget(shares);
     columns->addWidget(payments);
+    const int columnsWidth = columns->sizeHint().width();
 
     m_description = new QLineEdit(this);
     m_description->setObjectName(QStringLiteral("T17"));
@@ -165,7 +175,7 @@ void frm_Check_Barname::buildUi()
     bottom->addWidget(m_archiveCopy);
 
     // Which waybill is being settled, so the clerk prices the right one.
-    m_heading = new QLabel(this);
+    m_heading = new widgets::WrapLabel(columnsWidth, this);
     m_heading->setObjectName(QStringLiteral("lblWaybill"));
     m_heading->setStyleSheet(QStringLiteral("font-weight: bold; color: #1f4f8a; padding: 2px 4px;"));
 
