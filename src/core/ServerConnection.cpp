@@ -33,16 +33,22 @@ QString unreachableReason(const db::Location &where, const Status &openFailure)
                           "بررسي کنيد).");
 }
 
+// The database answers, but it holds no fiscal year of ours (empty, or another program's).
+Outcome notOurs(qint64 applicationId)
+{
+    return failed(Problem::NotOurs,
+                  QStringLiteral("ارتباط با سرور برقرار شد، ولي جدول هاي برنامه در اين بانک اطلاعاتي نيست: بانک "
+                                 "اطلاعاتي خالي است يا به برنامه ديگري تعلق دارد."),
+                  QStringLiteral("application id %1").arg(applicationId));
+}
+
 // Whether the open database is a fiscal year of ours that reads; changes nothing.
 Outcome inspect(db::Database &db)
 {
     const QString connected = QStringLiteral("ارتباط با سرور برقرار شد، ولي ");
     const qint64 id = db.applicationId();
     if (id != db::Schema::applicationId(db::DatabaseKind::FiscalYear))
-        return failed(Problem::NotOurs,
-                       connected + QStringLiteral("جدول هاي برنامه در اين بانک اطلاعاتي نيست: بانک اطلاعاتي "
-                                                  "خالي است يا به برنامه ديگري تعلق دارد."),
-                       QStringLiteral("application id %1").arg(id));
+        return notOurs(id);
     const int version = db.schemaVersion();
     if (version > db::Schema::currentVersion(db::DatabaseKind::FiscalYear))
         return failed(Problem::Newer,
@@ -83,6 +89,14 @@ Outcome check(const QString &path)
         return failed(Problem::AddressRefused, refusal);
     const db::Location where = db::Location::fromStoredPath(path.trimmed());
     auto opened = db::Database::open(where);
+    // A shared file that is a database, but not one of ours, is refused before it is opened: it
+    // answers all the same, so it is told apart from one that cannot be reached.
+    if (!opened && where.engine == db::Engine::SQLite) {
+        const auto header = db::SqliteHeader::read(where.path);
+        if (header && header->applicationId != db::Schema::applicationId(db::DatabaseKind::FiscalYear)
+            && header->applicationId != db::Schema::applicationId(db::DatabaseKind::Settings))
+            return notOurs(header->applicationId);
+    }
     if (!opened)
         return failed(Problem::Unreachable, failedText() + u'\n' + unreachableReason(where, opened.status()),
                        opened.status().detail());

@@ -68,7 +68,7 @@ PeriodOptions::PeriodOptions(const QString &title, const QStringList &captions, 
     grid->setVerticalSpacing(9);
     grid->setHorizontalSpacing(8);
     for (int i = 0; i < 4; ++i) {
-        auto *option = new QRadioButton(visualtext::visualLines(captions.value(i)), this);
+        auto *option = new QRadioButton(visualtext::shown(captions.value(i)), this);
         option->setObjectName(QStringLiteral("Opt%1").arg(i + 1));
         grid->addWidget(option, i, 0);
         m_options[std::size_t(i)] = option;

@@ -142,7 +142,7 @@ TEST_F(ExpenseScreens, HeadingLedgerPrintsTheChosenHeadingsRowsWithItsSumsAndBal
     showActive(&screen);
     auto *heading = child<QComboBox>(&screen, "Cbo_Hazine");
     EXPECT_EQ(heading->currentText(), QStringLiteral("اجاره"));
-    EXPECT_EQ(visualtext::logical(child<QRadioButton>(&screen, "Opt4")->text()), QStringLiteral("(F12) نمايش دفتر ما بين سند شماره"));
+    EXPECT_EQ(child<QRadioButton>(&screen, "Opt4")->text(), visualtext::shown(QStringLiteral("(F12) نمايش دفتر ما بين سند شماره")));
 
     // Space on the heading list opens the heading search; the row chosen there is taken.
     bool picked = false;

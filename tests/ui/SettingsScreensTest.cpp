@@ -492,13 +492,14 @@ TEST_F(Screens, NetworkScreenTestsTheAddressAndRefusesAPasswordInIt)
     EXPECT_TRUE(error->isHidden());
     EXPECT_EQ(state->text(), QStringLiteral("ارتباط با بانک اطلاعاتي سرور با موفقيت برقرار شد"));
 
-    path->setText(t->dataRoot() + QStringLiteral("/missing.db"));
+    const QString missing = t->dataRoot() + QStringLiteral("/missing.db");
+    path->setText(missing);
     click(&screen, "cmd_Test");
     EXPECT_TRUE(ok->isHidden());
     EXPECT_FALSE(error->isHidden());
     // The failure, and why on the next line.
-    EXPECT_EQ(state->text(), QStringLiteral("امکان برقراري ارتباط با بانک اطلاعاتي سرور وجود ندارد\n"
-                                            "فايل بانک اطلاعاتي پيدا نشد."));
+    EXPECT_EQ(state->text(), QStringLiteral("امکان برقراري ارتباط با بانک اطلاعاتي سرور وجود ندارد\n")
+                                 + QStringLiteral("فايل %1 پيدا نشد.").arg(db::shownPath(missing)));
 
     path->setText(QStringLiteral("postgresql://office:secret@server/tavo"));
     click(&screen, "cmd_OK");

@@ -121,7 +121,7 @@ public:
 void yearWithLogin(const core::DataFolder &folder, bool login)
 {
     ASSERT_TRUE(core::createYearNonInteractive(folder, QStringLiteral("1405"), QDate::currentDate()));
-    auto year = core::Startup::openYear(db::Location::sqlite(folder.yearDatabase(QStringLiteral("1405"))));
+    auto year = core::Startup::openYear(db::Location::sqlite(*folder.yearDatabase(QStringLiteral("1405"))));
     ASSERT_TRUE(year);
     db::Query q(*year.value(), QStringLiteral("UPDATE tbl_Setting SET Password_Check = ?"));
     q.bind(login);
@@ -279,7 +279,8 @@ TEST(Splash, AServerThatCannotBeUsedOffersLocalWorkOrTheNetworkSettings)
         bool started;
         bool networkAfter;        // network mode at the end
     } cases[] = {
-        {"back to local work", missing, server::localModeChoice(), QStringLiteral("فايل بانک اطلاعاتي پيدا نشد."),
+        {"back to local work", missing, server::localModeChoice(),
+         QStringLiteral("فايل %1 پيدا نشد.").arg(db::shownPath(missing)),
          true, false},
         {"the settings name a server that answers", empty, server::networkSettingsChoice(),
          QStringLiteral("ارتباط با سرور برقرار شد، ولي جدول هاي برنامه در اين بانک اطلاعاتي نيست"), true, true},

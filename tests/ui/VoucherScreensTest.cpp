@@ -184,7 +184,7 @@ TEST_F(VoucherScreens, ADriverPaymentIsSavedWithF2AndTheDriverPickerChoosesThePa
     ui::frm_Mali screen(t->session(), t->prompter());
     showActive(screen);
     screen.option(HandOption::DriverPayment)->click();
-    EXPECT_EQ(visualtext::logical(screen.nameCaption()->text()), QStringLiteral(": نام راننده"));
+    EXPECT_EQ(screen.nameCaption()->text(), visualtext::shown(QStringLiteral(": نام راننده")));
     EXPECT_EQ(screen.list()->count(), 2);
     EXPECT_EQ(screen.list()->currentText(), QStringLiteral("علي کريمي"));
 

@@ -584,7 +584,7 @@ TEST_F(WaybillScreens, AfterTheModalPickerTheKeysGoToTheNewLinesCountAndEscStill
     std::unique_ptr<widgets::FocusReturn> focusReturn(widgets::FocusReturn::install(*qApp));
     auto form = openEntry();
     // A picker that is a window of its own, as on the desk, chosen with Enter.
-    form->setGoodsPicker([this, &form]() -> std::optional<waybill::GoodsRow> {
+    form->setGoodsPicker([this, &form]() -> std::optional<records::GoodsRow> {
         QDialog picker(form.get());
         auto *box = new QLineEdit(&picker);
         picker.show();

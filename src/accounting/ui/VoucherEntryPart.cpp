@@ -108,7 +108,7 @@ VoucherEntryPart::VoucherEntryPart(core::Session &session, core::Prompter &promp
 
 void VoucherEntryPart::setAmountCaption(const QString &caption)
 {
-    m_amountCaption->setText(visualtext::visualLines(caption));
+    m_amountCaption->setText(visualtext::shown(caption));
 }
 
 Money VoucherEntryPart::amount() const

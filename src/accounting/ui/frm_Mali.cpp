@@ -93,7 +93,7 @@ void HandVoucherForm::optionChosen(HandOption option)
     const bool customer = kind == PartyKind::Customer;
     m_part->setAmountCaption(accounting::isReceipt(option) ? QStringLiteral(": مبلغ دريافتي")
                                                           : QStringLiteral(": مبلغ پرداختي"));
-    m_nameCaption->setText(visualtext::visualLines(customer ? QStringLiteral(": نام طرف حساب")
+    m_nameCaption->setText(visualtext::shown(customer ? QStringLiteral(": نام طرف حساب")
                                                             : QStringLiteral(": نام راننده")));
     // The list is read again only when it comes from the other table.
     if (m_listKind != kind) {
