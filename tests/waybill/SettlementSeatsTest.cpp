@@ -131,14 +131,13 @@ TEST_P(SettlementSeatsTest, WhatAnotherSeatDidSinceTheScreenOpenedRefusesTheSave
 }
 
 // Seats, each on its own connection in its own thread, settle the same 200 waybills: for each
-// waybill every seat's screen reads it, then all press Confirm at the same instant. Two and four
-// seats on SQLite; four on PostgreSQL, where every statement costs a round trip to the server (two
-// seats there are the interleaved test above).
+// waybill every seat's screen reads it, then all press Confirm at the same instant: two seats,
+// then four, on each engine.
 TEST_P(SettlementSeatsTest, SeatsSettlingTheSameWaybillsAtTheSameInstantPostOneVoucherEach)
 {
     constexpr int kWaybills = 200;
     int number = 10'000;
-    const std::vector<int> seatCounts = db().dialect().isPostgres() ? std::vector<int>{4} : std::vector<int>{2, 4};
+    const std::vector<int> seatCounts{2, 4};
     for (const int seats : seatCounts) {
         SCOPED_TRACE(seats);
         std::vector<qint64> ids;
