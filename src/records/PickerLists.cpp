@@ -55,9 +55,6 @@ LookupSpec lookupSpec(LookupTable table)
     case LookupTable::Accounts:
         return {QStringLiteral("tbl_THesab"), QStringLiteral(" نام طرف حساب"), QStringLiteral("V_Full_Name"),
                 QStringLiteral("Full_Name")};
-    case LookupTable::ExpenseHeadings:
-        return {QStringLiteral("tbl_Hazineha"), QStringLiteral(" نام مرکز هزينه"), QStringLiteral("Name_Hazine"),
-                QStringLiteral("Name_Hazine")};
     case LookupTable::Drivers:
         break;
     }

@@ -14,7 +14,7 @@
 namespace tavo::records {
 
 // The tables of the search picker frm_Search.
-enum class LookupTable { Senders, Receivers, Destinations, Origins, Accounts, Drivers, ExpenseHeadings };
+enum class LookupTable { Senders, Receivers, Destinations, Origins, Accounts, Drivers };
 
 struct LookupSpec {
     QString table;          // "tbl_Frestande"

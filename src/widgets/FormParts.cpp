@@ -66,16 +66,29 @@ void CaptionGrid::stretchBelow()
     m_grid->setRowStretch((m_pairs + m_pairsPerRow - 1) / m_pairsPerRow, 1);
 }
 
-ConfirmRow confirmRow(QWidget *owner, const QString &confirmText, const QString &cancelText, int minimumWidth)
+namespace {
+ConfirmRow buttonRow(QPushButton *confirm, QPushButton *cancel, int minimumWidth)
 {
-    ConfirmRow r{commandButton(QStringLiteral("cmd_Save"), confirmText, owner),
-                 commandButton(QStringLiteral("cmd_Cancel"), cancelText, owner), new QHBoxLayout};
+    ConfirmRow r{confirm, cancel, new QHBoxLayout};
     for (QPushButton *b : {r.confirm, r.cancel})
         b->setMinimumWidth(minimumWidth);
     r.row->addStretch();
     r.row->addWidget(r.confirm);
     r.row->addWidget(r.cancel);
     return r;
+}
+} // namespace
+
+ConfirmRow confirmRow(QWidget *owner, const QString &confirmText, const QString &cancelText, int minimumWidth)
+{
+    return buttonRow(commandButton(QStringLiteral("cmd_Save"), confirmText, owner),
+                     commandButton(QStringLiteral("cmd_Cancel"), cancelText, owner), minimumWidth);
+}
+
+ConfirmRow reportRow(QWidget *owner)
+{
+    return buttonRow(commandButton(QStringLiteral("cmd_Print"), QStringLiteral("F2 تهيه گزارش"), owner),
+                     commandButton(QStringLiteral("cmd_Exit"), QStringLiteral("خروج  (Esc)"), owner), 120);
 }
 
 PictureColumn pictureColumn(QWidget *owner, const QString &photoName, Qt::Orientation buttons)

@@ -55,6 +55,8 @@ struct ConfirmRow {
     QHBoxLayout *row;
 };
 ConfirmRow confirmRow(QWidget *owner, const QString &confirmText, const QString &cancelText, int minimumWidth);
+// The report screens' row: cmd_Print "F2 تهيه گزارش" and cmd_Exit "خروج  (Esc)", laid out the same way.
+ConfirmRow reportRow(QWidget *owner);
 
 // A record's picture (objectName photoName) above its buttons cmd_Pic "انتخاب تصوير" and cmd_Del
 // "حذف تصوير", side by side or one under the other; the buttons stay out of the tab order and

@@ -1,7 +1,6 @@
 #include "widgets/MoneyEdit.h"
 
 #include "util/TextFold.h"
-#include "widgets/QtPrompter.h"
 
 #include <QRegularExpressionValidator>
 #include <QTimer>
@@ -71,14 +70,7 @@ QString shownText(const Parts &p)
 
 } // namespace
 
-MoneyEdit::MoneyEdit(core::Prompter &prompter, QWidget *parent) : MoneyEdit(parent)
-{
-    m_prompter = &prompter;
-}
-
-MoneyEdit::~MoneyEdit() = default;
-
-MoneyEdit::MoneyEdit(QWidget *parent) : QLineEdit(parent)
+MoneyEdit::MoneyEdit(core::Prompter &prompter, QWidget *parent) : QLineEdit(parent), m_prompter(prompter)
 {
     // Digits read left to right whatever the window's direction.
     setLayoutDirection(Qt::LeftToRight);
@@ -99,19 +91,10 @@ MoneyEdit::MoneyEdit(QWidget *parent) : QLineEdit(parent)
     connect(this, &QLineEdit::textEdited, this, &MoneyEdit::reformat);
 }
 
-core::Prompter &MoneyEdit::prompter()
-{
-    if (m_prompter)
-        return *m_prompter;
-    if (!m_ownPrompter)
-        m_ownPrompter = std::make_unique<QtPrompter>(this);
-    return *m_ownPrompter;
-}
-
 void MoneyEdit::refuse()
 {
     setText(m_accepted);
-    prompter().error(modHorof::outOfRangeText());
+    m_prompter.error(modHorof::outOfRangeText());
 }
 
 Money MoneyEdit::value() const

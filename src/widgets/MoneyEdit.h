@@ -10,7 +10,6 @@
 #include "util/PersianWords.h"
 
 #include <QLineEdit>
-#include <memory>
 
 namespace tavo::widgets {
 
@@ -19,9 +18,6 @@ class MoneyEdit : public QLineEdit {
 public:
     // The refusal is shown through the screen's prompter.
     explicit MoneyEdit(core::Prompter &prompter, QWidget *parent = nullptr);
-    // The refusal is shown in a message box of the box's own.
-    explicit MoneyEdit(QWidget *parent = nullptr);
-    ~MoneyEdit() override;
 
     Money value() const;
     void setValue(Money amount);
@@ -39,10 +35,8 @@ protected:
 private:
     void reformat(const QString &typed);
     void refuse();
-    core::Prompter &prompter();
 
-    core::Prompter *m_prompter = nullptr;
-    std::unique_ptr<core::Prompter> m_ownPrompter;
+    core::Prompter &m_prompter;
     QString m_accepted;   // the last amount the box held within the range, as shown
 };
 

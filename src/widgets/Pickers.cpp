@@ -9,6 +9,15 @@ namespace tavo::widgets {
 
 namespace {
 
+// Shows a picker until it is closed and hands back what was chosen there.
+template <typename Picker, typename... Args>
+auto chosenIn(Args &&...args)
+{
+    Picker picker(std::forward<Args>(args)...);
+    picker.exec();
+    return picker.chosen();
+}
+
 const QString kShown = QStringLiteral("shown");
 const QString kCode = QStringLiteral("code");
 const QString kName = QStringLiteral("name");
@@ -65,9 +74,7 @@ std::optional<records::PickedRow> frm_Search::chosen() const
 
 std::optional<records::PickedRow> frm_Search::pick(records::LookupTable table, QWidget *parent, core::Session &session)
 {
-    frm_Search picker(table, session, parent);
-    picker.exec();
-    return picker.chosen();
+    return chosenIn<frm_Search>(table, session, parent);
 }
 
 frm_Search1::frm_Search1(core::Session &session, QWidget *parent)
@@ -78,9 +85,7 @@ frm_Search1::frm_Search1(core::Session &session, QWidget *parent)
 
 std::optional<records::PickedRow> frm_Search1::pick(QWidget *parent, core::Session &session)
 {
-    frm_Search1 picker(session, parent);
-    picker.exec();
-    return picker.chosen();
+    return chosenIn<frm_Search1>(session, parent);
 }
 
 frm_Search_Hazine::frm_Search_Hazine(core::Session &session, QWidget *parent)
@@ -91,9 +96,7 @@ frm_Search_Hazine::frm_Search_Hazine(core::Session &session, QWidget *parent)
 
 std::optional<records::PickedRow> frm_Search_Hazine::pick(QWidget *parent, core::Session &session)
 {
-    frm_Search_Hazine picker(session, parent);
-    picker.exec();
-    return picker.chosen();
+    return chosenIn<frm_Search_Hazine>(session, parent);
 }
 
 // ---- frm_Select_Kala -----------------------------------------------------------------------------
@@ -132,9 +135,7 @@ std::optional<records::GoodsRow> frm_Select_Kala::chosen() const
 
 std::optional<records::GoodsRow> frm_Select_Kala::pick(QWidget *parent, core::Session &session)
 {
-    frm_Select_Kala picker(session, parent);
-    picker.exec();
-    return picker.chosen();
+    return chosenIn<frm_Select_Kala>(session, parent);
 }
 
 // ---- frm_Select_Car ------------------------------------------------------------------------------
@@ -167,9 +168,7 @@ std::optional<records::VehicleRow> frm_Select_Car::chosen() const
 
 std::optional<records::VehicleRow> frm_Select_Car::pick(QWidget *parent, core::Session &session)
 {
-    frm_Select_Car picker(session, parent);
-    picker.exec();
-    return picker.chosen();
+    return chosenIn<frm_Select_Car>(session, parent);
 }
 
 } // namespace tavo::widgets

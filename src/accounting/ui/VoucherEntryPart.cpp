@@ -39,7 +39,7 @@ VoucherEntryPart::VoucherEntryPart(core::Session &session, core::Prompter &promp
 {
     setObjectName(QStringLiteral("VoucherEntry"));
     for (int n = 1; n <= 4; ++n) {
-        auto *box = new widgets::MoneyEdit(this);
+        auto *box = new widgets::MoneyEdit(m_prompter, this);
         box->setObjectName(QStringLiteral("T%1").arg(n));
         box->setMinimumWidth(170);
         m_boxes[std::size_t(n - 1)] = box;

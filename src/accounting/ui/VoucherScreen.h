@@ -8,6 +8,7 @@
 // enabled only while the list has rows and T1 is more than 0 and equals its parts exactly. A save
 // shows ".عمليات طي سند شماره   ' N '   ثبت شد", prints the voucher when Chk_Print is ticked and
 // closes the screen; a delete asks first and closes the screen.
+#include "accounting/Vouchers.h"
 #include "core/Prompter.h"
 #include "core/Session.h"
 #include "records/PickerLists.h"
@@ -61,6 +62,17 @@ protected:
 
     // Posts the voucher, or rewrites the one being edited; returns its number.
     virtual Result<qint64> store() = 0;
+    // What store() does with the voucher as the screen holds it (a receipt or payment, or an expense).
+    template <typename Voucher>
+    Result<qint64> postOrSave(const Voucher &entered)
+    {
+        accounting::Vouchers vouchers(m_session.db(), m_session.userId);
+        if (!m_voucherNo)
+            return vouchers.post(entered);
+        if (Status s = vouchers.save(*m_voucherNo, entered); !s)
+            return s;
+        return *m_voucherNo;
+    }
     virtual Status erase() = 0;
     // Space on the list.
     virtual std::optional<records::PickedRow> pick() = 0;

@@ -124,12 +124,7 @@ accounting::HandVoucher HandVoucherForm::entered() const
 
 Result<qint64> HandVoucherForm::store()
 {
-    accounting::Vouchers vouchers(m_session.db(), m_session.userId);
-    if (!m_voucherNo)
-        return vouchers.post(entered());
-    if (Status s = vouchers.save(*m_voucherNo, entered()); !s)
-        return s;
-    return *m_voucherNo;
+    return postOrSave(entered());
 }
 
 Status HandVoucherForm::erase()

@@ -84,14 +84,9 @@ frm_Moein_Hazine::frm_Moein_Hazine(ScreenContext &context) : QDialog(context.par
     sumGrid->setColumnMinimumWidth(2, 24);
     sumGrid->setColumnStretch(5, 1);
 
-    m_print = widgets::commandButton(QStringLiteral("cmd_Print"), QStringLiteral("F2 تهيه گزارش"), this);
-    auto *exit = widgets::commandButton(QStringLiteral("cmd_Exit"), QStringLiteral("خروج  (Esc)"), this);
-    for (QPushButton *b : {m_print, exit})
-        b->setMinimumWidth(120);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_print);
-    buttons->addWidget(exit);
+    const widgets::ConfirmRow buttons = widgets::reportRow(this);
+    m_print = buttons.confirm;
+    QPushButton *exit = buttons.cancel;
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(14, 14, 14, 12);
@@ -99,7 +94,7 @@ frm_Moein_Hazine::frm_Moein_Hazine(ScreenContext &context) : QDialog(context.par
     layout->addWidget(headingBox);
     layout->addWidget(m_period);
     layout->addWidget(sums);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
 
     connect(m_print, &QPushButton::clicked, this, &frm_Moein_Hazine::print);
     connect(exit, &QPushButton::clicked, this, &QDialog::reject);

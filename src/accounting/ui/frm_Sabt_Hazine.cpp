@@ -17,7 +17,7 @@ ExpenseVoucherForm::ExpenseVoucherForm(const QString &formName, core::Session &s
     auto *list = new QComboBox(this);
     list->setObjectName(QStringLiteral("Cbo_Hazine"));
     list->setMinimumWidth(220);
-    m_expense = new widgets::MoneyEdit(this);
+    m_expense = new widgets::MoneyEdit(m_prompter, this);
     m_expense->setObjectName(QStringLiteral("T_Hazine"));
     m_expense->setMinimumWidth(170);
     widgets::CaptionGrid rows(this, 8, 6, 2);
@@ -54,12 +54,7 @@ accounting::ExpenseVoucher ExpenseVoucherForm::entered() const
 
 Result<qint64> ExpenseVoucherForm::store()
 {
-    accounting::Vouchers vouchers(m_session.db(), m_session.userId);
-    if (!m_voucherNo)
-        return vouchers.post(entered());
-    if (Status s = vouchers.save(*m_voucherNo, entered()); !s)
-        return s;
-    return *m_voucherNo;
+    return postOrSave(entered());
 }
 
 Status ExpenseVoucherForm::erase()

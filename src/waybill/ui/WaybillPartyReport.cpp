@@ -3,6 +3,7 @@
 #include "accounting/ui/ReportPrinting.h"
 #include "util/VisualText.h"
 #include "widgets/FormKeys.h"
+#include "widgets/FormParts.h"
 #include "widgets/PeriodOptions.h"
 #include "widgets/Pickers.h"
 
@@ -51,23 +52,16 @@ WaybillPartyReport::WaybillPartyReport(ScreenContext &context, waybill::PartyPai
          QStringLiteral("(F11) نمايش بارنامه ما بين تاريخ هاي"), QStringLiteral("(F12) نمايش بارنامه ما بين بارنامه شماره")},
         widgets::PeriodOptions::OneBox::Number, this);
 
-    m_print = new QPushButton(QStringLiteral("F2 تهيه گزارش"), this);
-    m_print->setObjectName(QStringLiteral("cmd_Print"));
-    auto *exit = new QPushButton(QStringLiteral("خروج  (Esc)"), this);
-    exit->setObjectName(QStringLiteral("cmd_Exit"));
-    for (QPushButton *b : {m_print, exit})
-        b->setMinimumWidth(120);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_print);
-    buttons->addWidget(exit);
+    const widgets::ConfirmRow buttons = widgets::reportRow(this);
+    m_print = buttons.confirm;
+    QPushButton *exit = buttons.cancel;
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(14, 14, 14, 12);
     layout->setSpacing(12);
     layout->addWidget(parties);
     layout->addWidget(m_range);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
 
     connect(m_print, &QPushButton::clicked, this, &WaybillPartyReport::print);
     connect(exit, &QPushButton::clicked, this, &QDialog::reject);
