@@ -1,20 +1,21 @@
-// Printing a long report: an account list of 10,000 rows rendered to PDF by the report engine, and
-// the same table printed by Qt's own QTextDocument::print for comparison. Each run reports the
-// peak memory of the process (VmHWM, reset before every benchmark) and the number of pages.
-//
-// Also the two ways of putting the rows into a document: cell by cell through QTextCursor (what
-// the engine does) and one HTML string parsed by QTextDocument.
+// Printing a long report: an account list of 10,000 rows written to PDF by the report engine, beside
+// the same rows drawn straight onto a QPdfWriter with QPainter in the same run (the yardstick: the
+// engine should stay within twice its time; x_direct is the ratio). Also the time until the preview
+// window has drawn its first page, for 10,000 and 100,000 rows (it should stay under a second
+// whatever the size). Each run reports the peak memory of the process (VmHWM, reset before every
+// benchmark) and the number of pages.
+#include "core/Prompter.h"
 #include "report/ReportEngine.h"
 #include "report/ReportFont.h"
+#include "widgets/ReportPreview.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
-#include <QPrinter>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <QTextCursor>
-#include <QTextDocument>
-#include <QTextTable>
 #include <benchmark/benchmark.h>
 
 using namespace tavo;
@@ -23,6 +24,7 @@ using namespace tavo::report;
 namespace {
 
 constexpr int kRows = 10000;
+constexpr int kLargeRows = 100000;
 
 const QStringList &columnTitles()
 {
@@ -40,9 +42,9 @@ const QStringList &columnFields()
 }
 
 // Accounts as an office keeps them: names, some firms, telephones, addresses that sometimes wrap.
-const QVariantList &accounts()
+QVariantList makeAccounts(int count)
 {
-    static const QVariantList rows = [] {
+    {
         const QStringList first = {"محمد", "علي", "حسين", "رضا", "مهدي", "فاطمه", "زهرا", "مريم", "کاظم", "يوسف"};
         const QStringList last = {"احمدي", "رضايي", "محمدي", "حسيني", "کريمي", "موسوي", "جعفري", "قاسمي", "صادقي"};
         const QStringList cities = {"تهران", "مشهد", "اصفهان", "شيراز", "تبريز", "کرج", "قم", "اهواز"};
@@ -50,8 +52,8 @@ const QVariantList &accounts()
                                      "ميدان انقلاب"};
         QRandomGenerator random(1405);
         QVariantList out;
-        out.reserve(kRows);
-        for (int i = 1; i <= kRows; ++i) {
+        out.reserve(count);
+        for (int i = 1; i <= count; ++i) {
             out << QVariantMap{
                 {QStringLiteral("ID"), i},
                 {QStringLiteral("Full_Name"), first[random.bounded(first.size())] + QLatin1Char(' ')
@@ -65,34 +67,19 @@ const QVariantList &accounts()
                                                 + QString::number(random.bounded(1, 400))}};
         }
         return out;
-    }();
+    }
+}
+
+const QVariantList &accounts()
+{
+    static const QVariantList rows = makeAccounts(kRows);
     return rows;
 }
 
-ReportRequest accountList()
+ReportRequest accountList(const QVariantList &rows = accounts())
 {
-    return {QStringLiteral("THesab"), {{QStringLiteral("Date"), QStringLiteral("1405/01/15")}}, accounts(),
+    return {QStringLiteral("THesab"), {{QStringLiteral("Date"), QStringLiteral("1405/01/15")}}, rows,
             QStringLiteral("ليست طرف حساب ها")};
-}
-
-// The same table as one HTML string, cells in reading order reversed as on paper.
-QString accountsHtml()
-{
-    QString html;
-    html.reserve(kRows * 300);
-    html += QStringLiteral("<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\"><thead><tr>");
-    for (auto it = columnTitles().crbegin(); it != columnTitles().crend(); ++it)
-        html += QStringLiteral("<th>") + it->toHtmlEscaped() + QStringLiteral("</th>");
-    html += QStringLiteral("</tr></thead>");
-    for (const QVariant &v : accounts()) {
-        const QVariantMap row = v.toMap();
-        html += QStringLiteral("<tr>");
-        for (auto it = columnFields().crbegin(); it != columnFields().crend(); ++it)
-            html += QStringLiteral("<td>") + row.value(*it).toString().toHtmlEscaped() + QStringLiteral("</td>");
-        html += QStringLiteral("</tr>");
-    }
-    html += QStringLiteral("</table>");
-    return html;
 }
 
 // Peak resident memory of the process in MB; resetPeak() starts a new measurement.
@@ -115,6 +102,75 @@ void resetPeak()
         refs.write("5");
 }
 
+// The yardstick: every cell drawn with QPainter::drawText into its place on a QPdfWriter, the
+// header row on top of every page, a grid and a page footer; one line a row, nothing measured.
+double g_directSeconds = 0;
+
+void drawDirect(const QString &path)
+{
+    QPdfWriter writer(path);
+    writer.setResolution(1200);
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+    const double mm = 1200 / 25.4;
+    const QRectF body(12 * mm, 12 * mm, (210 - 24) * mm, (297 - 27) * mm);
+    const QList<double> widths = {8, 20, 14, 14, 14, 30};
+    QFont font = reportFont(9), bold = reportFont(9, true);
+    QPainter painter(&writer);
+    painter.setLayoutDirection(Qt::RightToLeft);
+    painter.setFont(font);
+    const double rowHeight = QFontMetricsF(font, &writer).height() * 1.3;
+    auto drawRow = [&](double y, const QStringList &cells) {
+        double right = body.right();
+        for (int c = 0; c < cells.size(); ++c) {
+            const double w = widths.at(c) / 100 * body.width();
+            const QRectF cell(right - w, y, w, rowHeight);
+            painter.drawText(cell.adjusted(mm, 0, -mm, 0), Qt::AlignRight | Qt::AlignVCenter | Qt::TextWordWrap,
+                             cells.at(c));
+            painter.drawLine(cell.topLeft(), cell.bottomLeft());
+            right -= w;
+        }
+        painter.drawLine(QPointF(body.left(), y + rowHeight), QPointF(body.right(), y + rowHeight));
+    };
+    const QVariantList &rows = accounts();
+    int page = 1;
+    double y = body.top();
+    for (int r = 0; r <= rows.size(); ++r) {
+        if (r == 0 || r == rows.size() || y + rowHeight > body.bottom()) {
+            painter.drawText(QRectF(body.left(), body.bottom() + 3 * mm, body.width(), 6 * mm), Qt::AlignCenter,
+                             QStringLiteral("صفحه %1").arg(page));
+            if (r == rows.size())
+                break;
+            if (r > 0) {
+                writer.newPage();
+                ++page;
+            }
+            y = body.top();
+            painter.setFont(bold);
+            drawRow(y, columnTitles());
+            painter.setFont(font);
+            y += rowHeight;
+        }
+        const QVariantMap row = rows.at(r).toMap();
+        QStringList cells;
+        for (const QString &field : columnFields())
+            cells << row.value(field).toString();
+        drawRow(y, cells);
+        y += rowHeight;
+    }
+}
+
+void BM_Direct_QPainterToPdf(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    resetPeak();
+    QElapsedTimer timer;
+    timer.start();
+    for (auto _ : state)
+        drawDirect(dir.filePath(QStringLiteral("direct.pdf")));
+    g_directSeconds = timer.elapsed() / 1000.0 / double(state.iterations());
+    state.counters["peak_rss_MB"] = peakMegabytes();
+}
+
 void BM_Engine_RenderToPdf(benchmark::State &state)
 {
     const ReportEngine engine;
@@ -122,95 +178,71 @@ void BM_Engine_RenderToPdf(benchmark::State &state)
     QTemporaryDir dir;
     resetPeak();
     int pages = 0;
+    QElapsedTimer timer;
+    timer.start();
     for (auto _ : state) {
         auto doc = engine.render(request);
         if (!doc) {
             state.SkipWithError(doc.message().toStdString().c_str());
             return;
         }
-        pages = (*doc)->pages();
         const Status written = ReportEngine::writePdf(**doc, dir.filePath(QStringLiteral("engine.pdf")));
         if (!written)
             state.SkipWithError(written.message().toStdString().c_str());
+        pages = (*doc)->pages();
     }
+    const double seconds = timer.elapsed() / 1000.0 / double(state.iterations());
     state.counters["pages"] = pages;
     state.counters["peak_rss_MB"] = peakMegabytes();
+    if (g_directSeconds > 0)
+        state.counters["x_direct"] = seconds / g_directSeconds;
 }
 
-void BM_Engine_RenderOnly(benchmark::State &state)
+// Every page worked out, nothing painted.
+void BM_Engine_CountPages(benchmark::State &state)
 {
     const ReportEngine engine;
     const ReportRequest request = accountList();
-    resetPeak();
     int pages = 0;
     for (auto _ : state) {
         auto doc = engine.render(request);
         pages = doc ? (*doc)->pages() : 0;
     }
     state.counters["pages"] = pages;
-    state.counters["peak_rss_MB"] = peakMegabytes();
 }
 
-void BM_Qt_DocumentPrintToPdf(benchmark::State &state)
+class SilentPrompter : public core::Prompter {
+public:
+    int choose(const QString &, const QString &, const QStringList &, core::PromptIcon) override { return 0; }
+};
+
+// From the request to the preview window with its first page drawn (the window is made, as a
+// screen makes it, but not shown).
+void BM_Preview_FirstPage(benchmark::State &state)
 {
-    const QString html = accountsHtml();
-    QTemporaryDir dir;
+    static const QVariantList large = makeAccounts(kLargeRows);
+    const QVariantList &rows = state.range(0) == kRows ? accounts() : large;
+    const ReportEngine engine;
+    const ReportRequest request = accountList(rows);
+    SilentPrompter prompter;
     resetPeak();
     for (auto _ : state) {
-        QTextDocument doc;
-        doc.setDefaultFont(reportFont(9));
-        QTextOption option;
-        option.setTextDirection(Qt::RightToLeft);
-        doc.setDefaultTextOption(option);
-        doc.setHtml(html);
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setPageSize(QPageSize(QPageSize::A4));
-        printer.setOutputFileName(dir.filePath(QStringLiteral("qt.pdf")));
-        doc.print(&printer);
+        std::unique_ptr<widgets::ReportPreview> preview(openPreview(request, engine, nullptr, prompter));
+        if (!preview) {
+            state.SkipWithError("no preview");
+            return;
+        }
+        benchmark::DoNotOptimize(preview->currentPage());
     }
     state.counters["peak_rss_MB"] = peakMegabytes();
-}
-
-// Filling the rows only, without layout: cell by cell, or one HTML string.
-void BM_FillRows_Cursor(benchmark::State &state)
-{
-    const int columns = int(columnFields().size());
-    for (auto _ : state) {
-        QTextDocument doc;
-        doc.setUndoRedoEnabled(false);
-        QTextCursor cursor(&doc);
-        QTextTable *table = cursor.insertTable(kRows + 1, columns);
-        for (int c = 0; c < columns; ++c)
-            table->cellAt(0, columns - 1 - c).firstCursorPosition().insertText(columnTitles().at(c));
-        int r = 1;
-        for (const QVariant &v : accounts()) {
-            const QVariantMap row = v.toMap();
-            for (int c = 0; c < columns; ++c)
-                table->cellAt(r, columns - 1 - c).firstCursorPosition().insertText(row.value(columnFields().at(c)).toString());
-            ++r;
-        }
-        benchmark::DoNotOptimize(doc.characterCount());
-    }
-}
-
-void BM_FillRows_Html(benchmark::State &state)
-{
-    for (auto _ : state) {
-        QTextDocument doc;
-        doc.setUndoRedoEnabled(false);
-        doc.setHtml(accountsHtml());
-        benchmark::DoNotOptimize(doc.characterCount());
-    }
 }
 
 } // namespace
 
+BENCHMARK(BM_Direct_QPainterToPdf)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_Engine_RenderToPdf)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_Qt_DocumentPrintToPdf)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_Engine_RenderOnly)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_FillRows_Cursor)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_FillRows_Html)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Engine_CountPages)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_Preview_FirstPage)->Unit(benchmark::kMillisecond)->Arg(kRows)->Arg(kLargeRows)->Iterations(3);
 
 int main(int argc, char **argv)
 {

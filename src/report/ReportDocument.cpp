@@ -4,10 +4,12 @@
 #include "report/ReportTable.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPrinter>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <cmath>
 
@@ -74,79 +76,229 @@ ReportDocument::ReportDocument(const PageSetup &page, QString title) : m_page(pa
 {
 }
 
+ReportDocument::~ReportDocument() = default;
+
 QPageLayout ReportDocument::pageLayout() const
 {
     return QPageLayout(QPageSize(m_page.size), m_page.orientation, QMarginsF(0, 0, 0, 0));
 }
 
-QTextDocument &ReportDocument::addPart()
+namespace {
+
+std::unique_ptr<QTextDocument> richTextPart(const QString &html, const PageSetup &page, const QString &title,
+                                            bool withEndMark)
 {
     auto part = std::make_unique<QTextDocument>();
-    prepareDocument(*part, m_page);
-    part->setMetaInformation(QTextDocument::DocumentTitle, m_title);
-    m_parts.push_back(std::move(part));
-    return *m_parts.back();
+    prepareDocument(*part, page);
+    part->setMetaInformation(QTextDocument::DocumentTitle, title);
+    QTextCursor cursor(part.get());
+    cursor.insertHtml(html);
+    // An empty paragraph after the heading marks where the rows table begins.
+    if (withEndMark)
+        cursor.insertBlock();
+    part->setPageSize(bodyRect(page).size());
+    return part;
 }
 
-void ReportDocument::layOutParts()
+double blockTop(const QTextDocument &doc, const QTextBlock &block)
 {
-    const QSizeF body = bodyRect(m_page).size();
-    m_firstPage.clear();
-    m_pages = 0;
-    for (const auto &part : m_parts) {
-        part->setPageSize(body);
-        m_firstPage.push_back(m_pages);
-        m_pages += part->pageCount();
+    return doc.documentLayout()->blockBoundingRect(block).top();
+}
+
+double contentBottom(const QTextDocument &doc)
+{
+    return doc.documentLayout()->blockBoundingRect(doc.lastBlock()).bottom();
+}
+
+} // namespace
+
+void ReportDocument::setHeading(const QString &html, bool rowsFollow)
+{
+    auto part = richTextPart(html, m_page, m_title, rowsFollow);
+    m_rowsTop = rowsFollow ? blockTop(*part, part->lastBlock()) : contentBottom(*part);
+    m_heading = part.get();
+    m_parts.insert(m_parts.begin(), std::move(part));
+}
+
+void ReportDocument::setTable(std::unique_ptr<PrintedTable> table)
+{
+    m_table = std::move(table);
+}
+
+void ReportDocument::setFooting(const QString &html)
+{
+    auto part = richTextPart(html, m_page, m_title, false);
+    m_footing = part.get();
+    m_parts.push_back(std::move(part));
+}
+
+double ReportDocument::pageHeight() const
+{
+    return bodyRect(m_page).height();
+}
+
+void ReportDocument::closePage() const
+{
+    m_plans.push_back(m_open);
+    m_open = PagePlan();
+    m_y = 0;
+}
+
+void ReportDocument::start() const
+{
+    const double height = pageHeight();
+    if (m_heading) {
+        const int pages = std::max(1, m_heading->pageCount());
+        for (int k = 0; k + 1 < pages; ++k) {
+            m_open.headingPage = k;
+            closePage();
+        }
+        m_open.headingPage = pages - 1;
+        m_y = std::max(0.0, m_rowsTop - (pages - 1) * height);
+    }
+    m_stage = m_table ? Stage::Rows : Stage::Done;
+    if (!m_table)
+        finish();
+}
+
+// The table's part of a page opens with the header row; it moves to the next page when the
+// header row and the row under it do not fit on this one.
+void ReportDocument::openTablePart(int row) const
+{
+    const double need = m_table->headerHeight() + (row < m_table->end() ? m_table->rowHeight(row) : 0);
+    if (m_y + need > pageHeight() && !m_open.empty())
+        closePage();
+    m_open.rowsFrom = m_open.rowsTo = row;
+    m_open.tableTop = m_y;
+    m_y += m_table->headerHeight();
+}
+
+void ReportDocument::layOutRows(int count) const
+{
+    const double height = pageHeight();
+    const int end = std::min(m_table->end(), m_nextRow + count);
+    for (; m_nextRow < end; ++m_nextRow) {
+        const int i = m_nextRow;
+        const double rowHeight = m_table->rowHeight(i);
+        if (m_open.rowsFrom < 0) {
+            openTablePart(i);
+        } else if (m_y + rowHeight > height && m_open.rowsTo > m_open.rowsFrom) {
+            // The row does not fit: it opens the next page (a row taller than a whole page stays
+            // where it is and runs over).
+            closePage();
+            openTablePart(i);
+        }
+        m_open.rowsTo = i + 1;
+        m_y += rowHeight;
+    }
+    if (m_nextRow >= m_table->end()) {
+        if (m_open.rowsFrom < 0 && m_table->end() == 0)
+            openTablePart(0); // no rows: the header row alone
+        finish();
     }
 }
 
-std::pair<QTextDocument *, int> ReportDocument::page(int i) const
+// The footing goes under the last row when it fits there, else it opens a page of its own.
+void ReportDocument::finish() const
 {
-    const auto it = std::upper_bound(m_firstPage.begin(), m_firstPage.end(), i);
-    const size_t part = size_t(std::distance(m_firstPage.begin(), it)) - 1;
-    return {m_parts.at(part).get(), i - m_firstPage.at(part)};
+    if (m_footing) {
+        const int pages = std::max(1, m_footing->pageCount());
+        if (pages == 1 && m_y + contentBottom(*m_footing) <= pageHeight()) {
+            m_open.footingPage = 0;
+            m_open.footingTop = m_y;
+        } else {
+            if (!m_open.empty())
+                closePage();
+            for (int k = 0; k < pages; ++k) {
+                if (k > 0)
+                    closePage();
+                m_open.footingPage = k;
+            }
+        }
+    }
+    if (!m_open.empty() || m_plans.empty())
+        closePage();
+    m_stage = Stage::Done;
+}
+
+bool ReportDocument::layOutMore(std::chrono::milliseconds budget) const
+{
+    QElapsedTimer timer;
+    timer.start();
+    if (m_stage == Stage::Start)
+        start();
+    while (m_stage == Stage::Rows) {
+        layOutRows(64);
+        if (timer.elapsed() >= budget.count())
+            break;
+    }
+    return isLaidOut();
+}
+
+bool ReportDocument::layOutPage(int i) const
+{
+    while (pagesLaidOut() <= i && !isLaidOut())
+        layOutMore(std::chrono::milliseconds(50));
+    return i < pagesLaidOut();
+}
+
+int ReportDocument::pages() const
+{
+    while (!isLaidOut())
+        layOutMore(std::chrono::hours(1));
+    return pagesLaidOut();
 }
 
 QString ReportDocument::printedText() const
 {
     QStringList texts;
-    for (const auto &part : m_parts)
-        texts << part->toPlainText();
+    if (m_heading)
+        texts << m_heading->toPlainText();
+    if (m_table)
+        texts << m_table->printedText();
+    if (m_footing)
+        texts << m_footing->toPlainText();
     return texts.join(QLatin1Char('\n'));
+}
+
+void ReportDocument::drawBody(QPainter &painter, int i) const
+{
+    if (!layOutPage(i))
+        return;
+    const PagePlan plan = m_plans.at(size_t(i));
+    const QSizeF body = bodyRect(m_page).size();
+    const double height = body.height();
+    auto drawPart = [&](QTextDocument &part, int page, double top) {
+        painter.save();
+        painter.translate(0, top - page * height);
+        part.drawContents(&painter, QRectF(0, page * height, body.width(), height));
+        painter.restore();
+    };
+    if (plan.headingPage >= 0)
+        drawPart(*m_heading, plan.headingPage, 0);
+    if (plan.rowsFrom >= 0)
+        m_table->draw(painter, plan.tableTop, plan.rowsFrom, plan.rowsTo);
+    if (plan.footingPage >= 0)
+        drawPart(*m_footing, plan.footingPage, plan.footingTop);
 }
 
 std::unique_ptr<ReportDocument> buildDocument(const ReportTemplate &tmpl, const QVariantList &rows,
                                               const QString &title)
 {
     auto doc = std::make_unique<ReportDocument>(tmpl.page, title);
-    QTextCursor part(&doc->addPart());
-    if (!tmpl.headingHtml.isEmpty()) {
-        part.insertHtml(tmpl.headingHtml);
-        if (tmpl.table.present)
-            part.insertBlock();
-    }
-    if (tmpl.table.present) {
-        const TableTexts texts = tableTexts(tmpl.table, rows);
-        const TableWriter writer(tmpl.table, tmpl.page.fontPt);
-        const RowPages pages = paginateRows(tmpl, writer, texts);
-        const int rowCount = int(texts.rows.size());
-        const int end = texts.totals.isEmpty() ? rowCount : rowCount + 1;
-        for (int k = 0; k < pages.starts.size(); ++k) {
-            const int from = pages.starts.at(k);
-            const int to = k + 1 < pages.starts.size() ? pages.starts.at(k + 1) : end;
-            if (k > 0 || pages.firstOnNewPage)
-                part = QTextCursor(&doc->addPart());
-            writer.write(part, texts, from, std::min(to, rowCount), to > rowCount);
-        }
-    }
+    if (!tmpl.headingHtml.isEmpty())
+        doc->setHeading(tmpl.headingHtml, tmpl.table.present);
+    if (tmpl.table.present)
+        doc->setTable(std::make_unique<PrintedTable>(tmpl.table, tmpl.page, rows, bodyRect(tmpl.page).width()));
     if (!tmpl.footingHtml.isEmpty())
-        part.insertHtml(tmpl.footingHtml);
-    doc->layOutParts();
+        doc->setFooting(tmpl.footingHtml);
     return doc;
 }
 
 QString pageFooterText(int page, int pageCount)
 {
+    if (pageCount <= 0)
+        return QStringLiteral("صفحه %1").arg(page);
     return QStringLiteral("صفحه %1 از %2").arg(page).arg(pageCount);
 }
 
@@ -161,10 +313,9 @@ void drawPage(QPainter &painter, const ReportDocument &doc, int page)
     const QRectF body = bodyRect(doc.pageSetup());
     painter.save();
     painter.setLayoutDirection(Qt::RightToLeft);
-    const auto [part, within] = doc.page(page);
     painter.save();
-    painter.translate(body.left(), body.top() - within * body.height());
-    part->drawContents(&painter, QRectF(0, within * body.height(), body.width(), body.height()));
+    painter.translate(body.topLeft());
+    doc.drawBody(painter, page);
     painter.restore();
 
     // The page footer: a thin rule and "صفحه n از m" in the bottom margin. The font is given in
@@ -178,7 +329,7 @@ void drawPage(QPainter &painter, const ReportDocument &doc, int page)
     painter.setPen(Qt::black);
     QTextOption option(Qt::AlignHCenter | Qt::AlignVCenter);
     option.setTextDirection(Qt::RightToLeft);
-    painter.drawText(band, pageFooterText(page + 1, doc.pages()), option);
+    painter.drawText(band, pageFooterText(page + 1, doc.isLaidOut() ? doc.pages() : 0), option);
     painter.restore();
 }
 

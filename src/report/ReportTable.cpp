@@ -1,26 +1,18 @@
 #include "report/ReportTable.h"
 
 #include "report/ReportDocument.h"
+#include "report/ReportFont.h"
 
-#include <QAbstractTextDocumentLayout>
-#include <QFontMetricsF>
-#include <QHash>
-#include <QTextCursor>
+#include <QPainter>
 #include <QTextLayout>
-#include <QTextTable>
 #include <algorithm>
 
 namespace tavo::report {
 
 namespace {
 
-QTextLength percent(double p)
-{
-    return QTextLength(QTextLength::PercentageLength, p);
-}
-
-// Column widths in percent, in the order of the table's physical columns (reversed).
-QList<QTextLength> columnWidths(const std::vector<ReportColumn> &columns)
+// Column widths in percent, in reading order; columns without a width share what is left.
+std::vector<double> columnPercents(const std::vector<ReportColumn> &columns)
 {
     double given = 0;
     int open = 0;
@@ -31,9 +23,9 @@ QList<QTextLength> columnWidths(const std::vector<ReportColumn> &columns)
     }
     const double scale = given > 100 ? 100 / given : 1;
     const double share = open ? std::max(0.0, 100 - given * scale) / open : 0;
-    QList<QTextLength> out;
-    for (auto it = columns.rbegin(); it != columns.rend(); ++it)
-        out << percent(it->width > 0 ? it->width * scale : share);
+    std::vector<double> out;
+    for (const ReportColumn &c : columns)
+        out.push_back(c.width > 0 ? c.width * scale : share);
     return out;
 }
 
@@ -47,277 +39,312 @@ Qt::Alignment visualAlignment(Qt::Alignment a)
     return Qt::AlignRight | Qt::AlignAbsolute;
 }
 
+// Lengths of the table in pixels of 1/96 inch, as rich-text tables take them.
+constexpr double kPaddingPx = 3;
+constexpr double kBorderPx = 1;
+// Where a line's baseline sits in its line box, from the top.
+constexpr double kBaseline = 0.8;
+// A text measured this close to its column's width is laid out line by line to be sure.
+constexpr double kFitTolerance = 2;
+
 // The face's own line spacing (over twice its size, room for every mark above and below) would
-// make rows needlessly tall; table lines get one and a half times the size instead. In pixels
-// of 1/96 inch, as block formats take it.
-double tableLineHeight(double fontPt)
+// make rows needlessly tall; table lines get one and a half times the size instead.
+double lineHeightPx(double fontPt)
 {
     return fontPt * 96.0 / 72.0 * 1.5;
 }
 
+// The number of lines a text breaks into at the given width.
+int wrappedLines(const QString &text, const QFont &font, QTextOption option, double width)
+{
+    QTextLayout layout(text, font, layoutDevice());
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    int n = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        ++n;
+    }
+    layout.endLayout();
+    return std::max(n, 1);
+}
+
 } // namespace
+
+QStringList rowTexts(const RowsTable &table, const QVariantMap &row, int rowIndex)
+{
+    QStringList cells;
+    cells.reserve(qsizetype(table.columns.size()));
+    for (const ReportColumn &c : table.columns)
+        cells << cellText(row.value(c.field), c.format, rowIndex);
+    return cells;
+}
+
+QStringList totalTexts(const RowsTable &table, const QVariantList &rows)
+{
+    QStringList totals;
+    for (const ReportColumn &c : table.columns)
+        totals << (c.sum ? columnTotal(c, rows) : QString());
+    return totals;
+}
 
 TableTexts tableTexts(const RowsTable &table, const QVariantList &rows)
 {
     TableTexts out;
     out.rows.reserve(rows.size());
-    for (int r = 0; r < rows.size(); ++r) {
-        const QVariantMap row = rows.at(r).toMap();
-        QStringList cells;
-        cells.reserve(qsizetype(table.columns.size()));
-        for (const ReportColumn &c : table.columns)
-            cells << cellText(row.value(c.field), c.format, r);
-        out.rows << cells;
-    }
-    if (table.hasTotals()) {
-        for (const ReportColumn &c : table.columns) {
-            if (!c.sum) {
-                out.totals << QString();
-                continue;
-            }
-            out.totals << columnTotal(c, rows);
-        }
-    }
+    for (int r = 0; r < rows.size(); ++r)
+        out.rows << rowTexts(table, rows.at(r).toMap(), r);
+    if (table.hasTotals())
+        out.totals = totalTexts(table, rows);
     return out;
 }
 
-TableWriter::TableWriter(const RowsTable &table, double fontPt) : m_spec(table), m_columns(int(table.columns.size()))
+PrintedTable::PrintedTable(const RowsTable &spec, const PageSetup &page, QVariantList rows, double width)
+    : m_spec(spec), m_rows(std::move(rows)), m_hasTotals(spec.hasTotals()), m_width(width),
+      m_font(reportFont(page.fontPt)), m_bold(reportFont(page.fontPt, true)), m_metrics(m_font, layoutDevice()),
+      m_boldMetrics(m_bold, layoutDevice())
 {
-    m_format.setWidth(percent(100));
-    m_format.setCellSpacing(0);
-    m_format.setCellPadding(3);
-    m_format.setBorder(1); // a fraction of a pixel draws no border at all
-    m_format.setBorderBrush(QColor(0x9a, 0xa5, 0xb1));
-    m_format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-    m_format.setBorderCollapse(true);
-    // Each page gets a table of its own; should one still run over, its header repeats.
-    m_format.setHeaderRowCount(1);
-    m_format.setColumnWidthConstraints(columnWidths(table.columns));
+    const double unit = LayoutDpi / 96.0;
+    m_padding = kPaddingPx * unit;
+    m_border = kBorderPx * unit;
+    m_lineHeight = lineHeightPx(page.fontPt) * unit;
 
-    m_bold.setFontWeight(QFont::Bold);
-    m_headCell.setBackground(table.headBackground);
-    m_totalCell.setBackground(table.headBackground);
-    if (table.zebra.isValid())
-        m_zebraCell.setBackground(table.zebra);
-    const double lineHeight = tableLineHeight(fontPt);
-    for (const ReportColumn &c : table.columns) {
-        QTextBlockFormat b;
-        b.setAlignment(visualAlignment(c.align));
-        b.setLineHeight(lineHeight, QTextBlockFormat::FixedHeight);
-        m_blocks << b;
+    const std::vector<double> percents = columnPercents(m_spec.columns);
+    double right = m_width;
+    for (size_t i = 0; i < m_spec.columns.size(); ++i) {
+        Column c;
+        c.right = right;
+        c.left = right - percents[i] / 100.0 * m_width;
+        c.textWidth = std::max(1.0, c.right - c.left - 2 * m_padding - m_border);
+        c.option.setTextDirection(Qt::RightToLeft);
+        c.option.setAlignment(visualAlignment(m_spec.columns[i].align));
+        m_columns.push_back(c);
+        right = c.left;
     }
-    m_center.setAlignment(Qt::AlignHCenter);
-    m_center.setLineHeight(lineHeight, QTextBlockFormat::FixedHeight);
+    while (m_lead < int(m_spec.columns.size()) && !m_spec.columns[size_t(m_lead)].sum)
+        ++m_lead;
+
+    for (const ReportColumn &c : m_spec.columns)
+        m_headerTexts << c.title;
+    int most = 1;
+    for (int i = 0; i < int(m_columns.size()); ++i) {
+        m_headerLines.push_back(lineCount(m_headerTexts.at(i), i, Kind::Header));
+        most = std::max(most, m_headerLines.back());
+    }
+    m_headerHeight = heightOf(most);
 }
 
-// Logical column i is written into physical column (n - 1 - i): the first column is the rightmost.
-void TableWriter::put(QTextTable *table, int row, int logical, const QString &text, const QTextBlockFormat &block,
-                      const QTextCharFormat &chars, const QTextTableCellFormat *cellFormat) const
+PrintedTable::~PrintedTable() = default;
+
+double PrintedTable::heightOf(int lines) const
 {
-    QTextTableCell cell = table->cellAt(row, m_columns - 1 - logical);
-    if (cellFormat)
-        cell.setFormat(*cellFormat);
-    QTextCursor c = cell.firstCursorPosition();
-    c.setBlockFormat(block);
-    if (!text.isEmpty())
-        c.insertText(text, chars);
+    return lines * m_lineHeight + 2 * m_padding + m_border;
 }
 
-void TableWriter::write(QTextCursor &cursor, const TableTexts &texts, int from, int to, bool withTotals) const
+int PrintedTable::lineCount(const QString &text, int column, Kind kind) const
 {
-    const int bodyRows = to - from;
-    QTextTable *table = cursor.insertTable(1 + bodyRows + (withTotals ? 1 : 0), m_columns, m_format);
-    for (int i = 0; i < m_columns; ++i)
-        put(table, 0, i, m_spec.columns[size_t(i)].title, m_center, m_bold, &m_headCell);
-    for (int r = from; r < to; ++r) {
-        // Every second row of the whole report is shaded, across pages.
-        const QTextTableCellFormat *shade = m_spec.zebra.isValid() && r % 2 == 1 ? &m_zebraCell : nullptr;
-        const QStringList &cells = texts.rows.at(r);
-        for (int i = 0; i < m_columns; ++i)
-            put(table, 1 + r - from, i, cells.at(i), m_blocks.at(i), m_plain, shade);
+    if (text.isEmpty())
+        return 1;
+    const Column &c = m_columns[size_t(column)];
+    if (!text.contains(QChar::LineSeparator)) {
+        // Most cells fit on one line: their width alone tells, without breaking them into lines.
+        double advance = 0;
+        if (kind == Kind::Body) {
+            const auto hit = m_advances.constFind(text);
+            if (hit != m_advances.constEnd()) {
+                advance = *hit;
+            } else {
+                advance = m_metrics.horizontalAdvance(text);
+                m_advances.insert(text, advance);
+            }
+        } else {
+            advance = m_boldMetrics.horizontalAdvance(text);
+        }
+        if (advance <= c.textWidth - kFitTolerance)
+            return 1;
+    }
+    QTextOption option = c.option;
+    if (kind == Kind::Header)
+        option.setAlignment(Qt::AlignHCenter);
+    return wrappedLines(text, fontOf(kind), option, c.textWidth);
+}
+
+int PrintedTable::lines(const QStringList &cells, Kind kind) const
+{
+    int most = 1;
+    for (int i = 0; i < cells.size() && i < int(m_columns.size()); ++i) {
+        if (kind == Kind::Totals && i < m_lead)
+            continue;
+        most = std::max(most, lineCount(cells.at(i), i, kind));
+    }
+    if (kind == Kind::Totals && m_lead > 0) {
+        const double width = m_columns[0].right - m_columns[size_t(m_lead - 1)].left - 2 * m_padding - m_border;
+        QTextOption option;
+        option.setTextDirection(Qt::RightToLeft);
+        option.setAlignment(Qt::AlignHCenter);
+        most = std::max(most, wrappedLines(m_spec.totalLabel, m_bold, option, width));
+    }
+    return most;
+}
+
+void PrintedTable::measureUpTo(int i) const
+{
+    const int last = std::min(i, rowCount() - 1);
+    while (int(m_texts.size()) <= last) {
+        const int r = int(m_texts.size());
+        const QStringList cells = rowTexts(m_spec, m_rows.at(r).toMap(), r);
+        m_lines.push_back(quint16(std::min(lines(cells, Kind::Body), 0xffff)));
+        m_texts << cells;
+    }
+    if (i >= rowCount() && m_hasTotals && m_totals.isEmpty()) {
+        m_totals = totalTexts(m_spec, m_rows);
+        m_totalsLines = lines(m_totals, Kind::Totals);
+    }
+}
+
+double PrintedTable::rowHeight(int i) const
+{
+    measureUpTo(i);
+    return heightOf(i < rowCount() ? m_lines[size_t(i)] : m_totalsLines);
+}
+
+const QStringList &PrintedTable::texts(int i) const
+{
+    measureUpTo(i);
+    return i < rowCount() ? m_texts.at(i) : m_totals;
+}
+
+void PrintedTable::layOut(QTextLayout &layout, int column, Kind kind, int lines) const
+{
+    QTextOption option = m_columns[size_t(column)].option;
+    if (kind == Kind::Header)
+        option.setAlignment(Qt::AlignHCenter);
+    // A row of one line is drawn without breaking, exactly as it was measured.
+    option.setWrapMode(lines > 1 ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    int k = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine(), ++k) {
+        line.setLineWidth(m_columns[size_t(column)].textWidth);
+        line.setPosition(QPointF(0, (k + kBaseline) * m_lineHeight - line.ascent()));
+    }
+    layout.endLayout();
+}
+
+std::unique_ptr<QTextLayout> PrintedTable::cellLayout(int row, int column) const
+{
+    const bool header = row < 0;
+    const Kind kind = header ? Kind::Header : row < rowCount() ? Kind::Body : Kind::Totals;
+    const QString text = header ? m_headerTexts.value(column) : texts(row).value(column);
+    const int rowLines = header ? *std::max_element(m_headerLines.begin(), m_headerLines.end())
+                                : row < rowCount() ? m_lines[size_t(row)] : m_totalsLines;
+    auto layout = std::make_unique<QTextLayout>(text, fontOf(kind), layoutDevice());
+    layOut(*layout, column, kind, rowLines);
+    return layout;
+}
+
+void PrintedTable::drawCells(QPainter &painter, double top, const QStringList &cells,
+                             const std::vector<int> &lineCounts, Kind kind) const
+{
+    const int rowLines = lineCounts.empty() ? 1 : *std::max_element(lineCounts.begin(), lineCounts.end());
+    const double textTop = top + m_border / 2 + m_padding;
+    for (int i = 0; i < cells.size() && i < int(m_columns.size()); ++i) {
+        const QString &text = cells.at(i);
+        if (text.isEmpty() || (kind == Kind::Totals && i < m_lead))
+            continue;
+        QTextLayout layout(text, fontOf(kind), layoutDevice());
+        layOut(layout, i, kind, rowLines);
+        layout.draw(&painter, QPointF(m_columns[size_t(i)].left + m_border / 2 + m_padding, textTop));
+    }
+}
+
+void PrintedTable::drawTotalsCaption(QPainter &painter, double top, double height) const
+{
+    if (m_lead == 0 || m_spec.totalLabel.isEmpty())
+        return;
+    const QRectF span(QPointF(m_columns[size_t(m_lead - 1)].left + m_border / 2 + m_padding,
+                              top + m_border / 2 + m_padding),
+                      QPointF(m_columns[0].right - m_border / 2 - m_padding, top + height));
+    QTextOption option;
+    option.setTextDirection(Qt::RightToLeft);
+    option.setAlignment(Qt::AlignHCenter);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    QTextLayout layout(m_spec.totalLabel, m_bold, layoutDevice());
+    layout.setTextOption(option);
+    layout.beginLayout();
+    int k = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine(), ++k) {
+        line.setLineWidth(span.width());
+        line.setPosition(QPointF(0, (k + kBaseline) * m_lineHeight - line.ascent()));
+    }
+    layout.endLayout();
+    layout.draw(&painter, span.topLeft());
+}
+
+double PrintedTable::draw(QPainter &painter, double top, int from, int to) const
+{
+    to = std::min(to, end());
+    measureUpTo(to - 1);
+    const bool withTotals = to > rowCount();
+    const int bodyTo = std::min(to, rowCount());
+
+    // Row tops: the header, the rows, the totals row, then the bottom.
+    std::vector<double> tops{top, top + m_headerHeight};
+    for (int r = from; r < to; ++r)
+        tops.push_back(tops.back() + rowHeight(r));
+    const double bottom = tops.back();
+    const double bodyBottom = withTotals ? tops[tops.size() - 2] : bottom;
+
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    painter.fillRect(QRectF(0, tops[0], m_width, m_headerHeight), m_spec.headBackground);
+    for (int r = from; r < bodyTo; ++r) {
+        if (m_spec.zebra.isValid() && r % 2 == 1) // every second row of the whole report
+            painter.fillRect(QRectF(0, tops[size_t(r - from + 1)], m_width, rowHeight(r)), m_spec.zebra);
     }
     if (withTotals)
-        writeTotals(table, 1 + bodyRows, texts.totals);
-    cursor.movePosition(QTextCursor::End);
+        painter.fillRect(QRectF(0, bodyBottom, m_width, bottom - bodyBottom), m_spec.headBackground);
+
+    painter.setPen(Qt::black);
+    drawCells(painter, tops[0], m_headerTexts, m_headerLines, Kind::Header);
+    for (int r = from; r < to; ++r) {
+        const Kind kind = r < rowCount() ? Kind::Body : Kind::Totals;
+        const int n = r < rowCount() ? m_lines[size_t(r)] : m_totalsLines;
+        drawCells(painter, tops[size_t(r - from + 1)], texts(r), {n}, kind);
+    }
+    if (withTotals)
+        drawTotalsCaption(painter, bodyBottom, bottom - bodyBottom);
+
+    // The grid: a line under and over every row, one down every column edge (the totals caption
+    // spans its columns).
+    QPen pen(QColor(0x9a, 0xa5, 0xb1), m_border);
+    pen.setCapStyle(Qt::SquareCap);
+    painter.setPen(pen);
+    for (double y : tops)
+        painter.drawLine(QPointF(0, y), QPointF(m_width, y));
+    painter.drawLine(QPointF(m_width, top), QPointF(m_width, bottom));
+    for (int i = 0; i < int(m_columns.size()); ++i) {
+        const double x = m_columns[size_t(i)].left;
+        const bool inCaption = i < m_lead - 1;
+        painter.drawLine(QPointF(x, top), QPointF(x, withTotals && inCaption ? bodyBottom : bottom));
+    }
+    painter.restore();
+    return bottom;
 }
 
-void TableWriter::writeTotals(QTextTable *table, int row, const QStringList &totals) const
+QString PrintedTable::printedText() const
 {
-    // The caption spans the leading columns that carry no total.
-    int lead = 0;
-    while (lead < m_columns && !m_spec.columns[size_t(lead)].sum)
-        ++lead;
-    for (int i = lead; i < m_columns; ++i)
-        put(table, row, i, totals.value(i), m_blocks.at(i), m_bold, &m_totalCell);
-    if (lead > 0) {
-        put(table, row, 0, m_spec.totalLabel, m_center, m_bold, &m_totalCell);
-        for (int i = 1; i < lead; ++i)
-            table->cellAt(row, m_columns - 1 - i).setFormat(m_totalCell);
-        table->mergeCells(row, m_columns - lead, 1, lead);
-    }
-}
-
-namespace {
-
-// Where the rows of a table fall, read from a small sample laid out exactly like the report.
-struct TableMetrics {
-    double firstHeaderY = 0; // the header row on the first page, under the heading
-    double pageHeaderY = 0;  // the header row of a table opening a later page, from the page top
-    double headerPitch = 0;  // from the header row to the first row
-    double rowPitch = 0;     // from a one-line row to the next
-    double lineStep = 0;     // what each further line adds
-    double tail = 0;         // from a one-line last row to the bottom of the table
-    QList<double> widths;    // text width of each logical column
-};
-
-QTextTable *lastTable(QTextDocument &doc)
-{
-    QTextTable *found = nullptr;
-    for (QTextFrame *f : doc.rootFrame()->childFrames()) {
-        if (auto *t = qobject_cast<QTextTable *>(f))
-            found = t;
-    }
-    return found;
-}
-
-// A sample: the header, a one-line row, a two-line row, a one-line row.
-std::unique_ptr<QTextDocument> sample(const ReportTemplate &tmpl, const TableWriter &writer, bool withHeading)
-{
-    auto doc = std::make_unique<QTextDocument>();
-    prepareDocument(*doc, tmpl.page);
-    QTextCursor cursor(doc.get());
-    if (withHeading && !tmpl.headingHtml.isEmpty()) {
-        cursor.insertHtml(tmpl.headingHtml);
-        cursor.insertBlock();
-    }
-    const int n = int(tmpl.table.columns.size());
-    TableTexts texts;
-    const QString one(QLatin1Char('x')), two = QStringLiteral("x") + QChar(QChar::LineSeparator) + QStringLiteral("x");
-    texts.rows = {QStringList(n, one), QStringList(n, two), QStringList(n, one)};
-    writer.write(cursor, texts, 0, 3, false);
-    doc->setPageSize(bodyRect(tmpl.page).size());
-    return doc;
-}
-
-double rowY(QTextDocument &doc, QTextTable *table, int row)
-{
-    return doc.documentLayout()->blockBoundingRect(table->cellAt(row, 0).firstCursorPosition().block()).top();
-}
-
-TableMetrics measure(const ReportTemplate &tmpl, const TableWriter &writer)
-{
-    TableMetrics m;
-    auto top = sample(tmpl, writer, false);
-    QTextTable *t = lastTable(*top);
-    const double y0 = rowY(*top, t, 0), y1 = rowY(*top, t, 1), y2 = rowY(*top, t, 2), y3 = rowY(*top, t, 3);
-    m.pageHeaderY = y0;
-    m.headerPitch = y1 - y0;
-    m.rowPitch = y2 - y1;
-    m.lineStep = (y3 - y2) - m.rowPitch;
-    m.tail = top->documentLayout()->blockBoundingRect(top->lastBlock()).bottom() - y3;
-    const int n = int(tmpl.table.columns.size());
-    for (int i = 0; i < n; ++i) {
-        const QTextBlock b = t->cellAt(1, n - 1 - i).firstCursorPosition().block();
-        m.widths << top->documentLayout()->blockBoundingRect(b).width();
-    }
-    m.firstHeaderY = y0;
-    if (!tmpl.headingHtml.isEmpty()) {
-        auto headed = sample(tmpl, writer, true);
-        m.firstHeaderY = rowY(*headed, lastTable(*headed), 0);
-    }
-    return m;
-}
-
-// Counts the lines of cell texts as the document will lay them out.
-class LineCounter {
-public:
-    LineCounter(const QTextDocument &doc, const QList<double> &widths) : m_widths(widths)
-    {
-        m_font = doc.defaultFont();
-        m_bold = m_font;
-        m_bold.setBold(true);
-        m_option = doc.defaultTextOption();
-    }
-
-    int lines(const QStringList &cells, bool bold)
-    {
-        int most = 1;
-        for (int i = 0; i < cells.size() && i < m_widths.size(); ++i)
-            most = std::max(most, count(i, cells.at(i), bold));
-        return most;
-    }
-
-private:
-    int count(int column, const QString &text, bool bold)
-    {
-        if (text.isEmpty())
-            return 1;
-        // Reports repeat values a lot (groups, places, dates): each is measured once per column.
-        const QString key = QString::number(column) + (bold ? QLatin1Char('b') : QLatin1Char('r')) + text;
-        const auto hit = m_cache.constFind(key);
-        if (hit != m_cache.constEnd())
-            return *hit;
-        QTextLayout layout(text, bold ? m_bold : m_font, layoutDevice());
-        layout.setTextOption(m_option);
-        layout.beginLayout();
-        int n = 0;
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(m_widths.at(column));
-            ++n;
+    QStringList out = m_headerTexts;
+    for (int r = 0; r < end(); ++r) {
+        if (r == rowCount() && m_lead > 0)
+            out << m_spec.totalLabel;
+        for (int i = 0; i < texts(r).size(); ++i) {
+            if (!texts(r).at(i).isEmpty())
+                out << texts(r).at(i);
         }
-        layout.endLayout();
-        n = std::max(n, 1);
-        m_cache.insert(key, n);
-        return n;
     }
-
-    QList<double> m_widths;
-    QFont m_font, m_bold;
-    QTextOption m_option;
-    QHash<QString, int> m_cache;
-};
-
-} // namespace
-
-RowPages paginateRows(const ReportTemplate &tmpl, const TableWriter &writer, const TableTexts &texts)
-{
-    RowPages pages;
-    pages.starts << 0;
-    const TableMetrics m = measure(tmpl, writer);
-    QTextDocument probe;
-    prepareDocument(probe, tmpl.page);
-    LineCounter counter(probe, m.widths);
-
-    const double pageHeight = bodyRect(tmpl.page).height();
-    // Room kept free at the foot of a page: a line is moved on when its natural height (taller
-    // than the table's line spacing) would cross the page end, and a millimetre to spare.
-    const QFontMetricsF natural(probe.defaultFont(), layoutDevice());
-    const double slack = std::max(0.0, natural.height() - m.lineStep) + LayoutDpi / 25.4;
-
-    const int rowCount = int(texts.rows.size());
-    const int last = texts.totals.isEmpty() ? rowCount : rowCount + 1;
-    int page = 0;
-    double y = m.firstHeaderY + m.headerPitch;
-    bool pageHasRows = false;
-    for (int i = 0; i < last; ++i) {
-        const bool isTotals = i == rowCount;
-        const int lines = counter.lines(isTotals ? texts.totals : texts.rows.at(i), isTotals);
-        const double extra = (lines - 1) * m.lineStep;
-        const double limit = (page + 1) * pageHeight - slack;
-        if (y + m.tail + extra > limit && !(pageHasRows == false && page > 0)) {
-            // The row does not fit: it opens the next page (a row taller than a whole page stays
-            // where it is and runs over).
-            if (pageHasRows)
-                pages.starts << i;
-            else
-                pages.firstOnNewPage = true; // the heading left no room on the first page
-            ++page;
-            y = page * pageHeight + m.pageHeaderY + m.headerPitch;
-        }
-        y += m.rowPitch + extra;
-        pageHasRows = true;
-    }
-    return pages;
+    return out.join(QLatin1Char('\n'));
 }
 
 } // namespace tavo::report

@@ -1,60 +1,100 @@
 #pragma once
-// The rows of a report as tables: one table per page, each opening with the header row, so a row
-// is never cut in two by a page break. The rows are measured first (line counts of every cell at
-// its column's width) and shared out over the pages; then each page's table is written.
+// The rows table of a report, drawn straight onto the page rather than laid out as a rich-text
+// table: a long report would otherwise spend its time in the text document's table machinery.
+// Each page's part opens with the header row; the totals row follows the last row. A row is
+// measured once (the lines of its tallest cell at its column's width) and is never cut in two by
+// a page break. Rows are read, measured and drawn only when a page needs them.
 #include "report/ReportTemplate.h"
 
+#include <QFont>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QList>
 #include <QStringList>
-#include <QTextFormat>
+#include <QTextOption>
+#include <QVariantList>
+#include <memory>
+#include <vector>
 
-class QTextCursor;
-class QTextTable;
+class QPainter;
+class QTextLayout;
 
 namespace tavo::report {
 
-// The printed texts of a rows table, in column order.
+// The printed texts of one row (rowIndex counts from 0), in column order.
+QStringList rowTexts(const RowsTable &table, const QVariantMap &row, int rowIndex);
+// The printed totals row: the total of each summed column, empty for the others.
+QStringList totalTexts(const RowsTable &table, const QVariantList &rows);
+
+// The printed texts of a whole rows table, in column order.
 struct TableTexts {
     QList<QStringList> rows;
     QStringList totals; // empty when no column is summed
 };
 TableTexts tableTexts(const RowsTable &table, const QVariantList &rows);
 
-// The formats of a rows table and the writing of one page's part of it.
-class TableWriter {
+class PrintedTable {
 public:
-    TableWriter(const RowsTable &table, double fontPt);
+    // width: the table's width in layout units (the width of the page body).
+    PrintedTable(const RowsTable &spec, const PageSetup &page, QVariantList rows, double width);
+    ~PrintedTable();
 
-    // Writes the header row, rows [from, to) and, when asked, the totals row as one table at the
-    // cursor.
-    void write(QTextCursor &cursor, const TableTexts &texts, int from, int to, bool withTotals) const;
+    const RowsTable &spec() const { return m_spec; }
+    int rowCount() const { return int(m_rows.size()); }
+    bool hasTotals() const { return m_hasTotals; }
+    // The rows and the totals row together: [0, end()); index rowCount() is the totals row.
+    int end() const { return rowCount() + (m_hasTotals ? 1 : 0); }
 
-    const RowsTable &table() const { return m_spec; }
+    double headerHeight() const { return m_headerHeight; }
+    // The height of row i (or of the totals row), measured on first use.
+    double rowHeight(int i) const;
+    // The printed texts of row i (or of the totals row), in reading order.
+    const QStringList &texts(int i) const;
+
+    // Draws the header row at top and rows [from, to) under it; returns the bottom of the table.
+    double draw(QPainter &painter, double top, int from, int to) const;
+
+    // One cell laid out exactly as it is drawn (row -1: the header row), for checks.
+    std::unique_ptr<QTextLayout> cellLayout(int row, int column) const;
+    // The header titles, every row and the totals, a cell a line.
+    QString printedText() const;
 
 private:
-    void put(QTextTable *table, int row, int logical, const QString &text, const QTextBlockFormat &block,
-             const QTextCharFormat &chars, const QTextTableCellFormat *cell) const;
-    void writeTotals(QTextTable *table, int row, const QStringList &totals) const;
+    struct Column {
+        double left = 0, right = 0; // the cell's edges, from the table's left
+        double textWidth = 0;
+        QTextOption option;         // alignment and direction of the cell's text
+    };
+    enum class Kind { Header, Body, Totals };
 
-    const RowsTable &m_spec;
-    int m_columns = 0;
-    QTextTableFormat m_format;
-    QList<QTextBlockFormat> m_blocks; // per logical column
-    QTextBlockFormat m_center;
-    QTextCharFormat m_plain, m_bold;
-    QTextTableCellFormat m_headCell, m_totalCell, m_zebraCell;
+    const QFont &fontOf(Kind kind) const { return kind == Kind::Body ? m_font : m_bold; }
+    int lineCount(const QString &text, int column, Kind kind) const;
+    int lines(const QStringList &cells, Kind kind) const;
+    double heightOf(int lines) const;
+    void layOut(QTextLayout &layout, int column, Kind kind, int lines) const;
+    void drawCells(QPainter &painter, double top, const QStringList &cells, const std::vector<int> &lineCounts,
+                   Kind kind) const;
+    void drawTotalsCaption(QPainter &painter, double top, double height) const;
+    void measureUpTo(int i) const;
+
+    RowsTable m_spec;
+    QVariantList m_rows;
+    bool m_hasTotals = false;
+    int m_lead = 0; // the leading columns without a total, under the totals caption
+    std::vector<Column> m_columns;
+    double m_width = 0, m_padding = 0, m_border = 0, m_lineHeight = 0;
+    QFont m_font, m_bold;
+    QFontMetricsF m_metrics, m_boldMetrics;
+    QStringList m_headerTexts;
+    std::vector<int> m_headerLines;
+    double m_headerHeight = 0;
+
+    // Filled as rows are first needed, in order.
+    mutable QList<QStringList> m_texts;
+    mutable std::vector<quint16> m_lines;
+    mutable QStringList m_totals;
+    mutable int m_totalsLines = 0;
+    mutable QHash<QString, double> m_advances; // text widths already measured, regular face
 };
-
-// Where each page's table starts: indexes into the rows; the totals row counts as row
-// rows.size(). The first entry is 0. firstOnNewPage tells whether the heading left no room
-// for any row on the first page.
-struct RowPages {
-    QList<int> starts;
-    bool firstOnNewPage = false;
-};
-
-// Measures the table as it will be laid out, under the heading on the first page and at the top
-// of every further page, and shares the rows out over the pages.
-RowPages paginateRows(const ReportTemplate &tmpl, const TableWriter &writer, const TableTexts &texts);
 
 } // namespace tavo::report

@@ -18,11 +18,16 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace tavo::widgets {
 
 namespace {
+
+// The time the window spends on the pages before it first shows, and on each later slice.
+constexpr std::chrono::milliseconds kFirstSlice(150);
+constexpr std::chrono::milliseconds kSlice(30);
 
 QPushButton *button(const QString &name, const QString &text, QWidget *parent)
 {
@@ -43,7 +48,25 @@ ReportPreview::ReportPreview(std::unique_ptr<report::ReportDocument> doc, core::
     setWindowTitle(m_doc->title().isEmpty() ? QStringLiteral("پيش نمايش چاپ") : m_doc->title());
     buildUi();
     resize(900, 1000);
+    // The first page shows as soon as it is known; a long report counts the rest of its pages
+    // in slices between the user's events.
+    m_doc->layOutMore(kFirstSlice);
+    m_doc->layOutPage(0);
     render();
+    updateControls();
+    if (!m_doc->isLaidOut()) {
+        m_counting = new QTimer(this);
+        connect(m_counting, &QTimer::timeout, this, &ReportPreview::countMorePages);
+        m_counting->start(0);
+    }
+}
+
+void ReportPreview::countMorePages()
+{
+    if (!m_doc->layOutMore(kSlice))
+        return;
+    m_counting->stop();
+    render(); // the footer now says how many pages there are
     updateControls();
 }
 
@@ -118,9 +141,15 @@ int ReportPreview::pageCount() const
     return m_doc->pages();
 }
 
+bool ReportPreview::pagesCounted() const
+{
+    return m_doc->isLaidOut();
+}
+
 void ReportPreview::showPage(int page)
 {
-    page = std::clamp(page, 0, std::max(0, pageCount() - 1));
+    m_doc->layOutPage(page);
+    page = std::clamp(page, 0, std::max(0, m_doc->pagesLaidOut() - 1));
     if (page == m_page)
         return;
     m_page = page;
@@ -163,7 +192,7 @@ void ReportPreview::render()
     QImage image((paper * ratio).toSize(), QImage::Format_RGB32);
     image.setDevicePixelRatio(ratio);
     image.fill(Qt::white);
-    if (pageCount() > 0) {
+    if (m_doc->pagesLaidOut() > 0) {
         QPainter painter(&image);
         painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
         painter.scale(scale, scale);
@@ -174,12 +203,14 @@ void ReportPreview::render()
 
 void ReportPreview::updateControls()
 {
-    const int count = pageCount();
+    const bool counted = m_doc->isLaidOut();
+    const int count = counted ? m_doc->pages() : 0;
     m_pageLabel->setText(report::pageFooterText(m_page + 1, count));
     m_first->setEnabled(m_page > 0);
     m_previous->setEnabled(m_page > 0);
-    m_next->setEnabled(m_page + 1 < count);
-    m_last->setEnabled(m_page + 1 < count);
+    const bool more = !counted || m_page + 1 < count;
+    m_next->setEnabled(more);
+    m_last->setEnabled(more);
 }
 
 bool ReportPreview::eventFilter(QObject *watched, QEvent *event)

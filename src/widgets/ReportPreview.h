@@ -17,6 +17,7 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QScrollArea;
+class QTimer;
 
 namespace tavo::core {
 class Prompter;
@@ -37,7 +38,10 @@ public:
     ~ReportPreview() override;
 
     const report::ReportDocument &document() const { return *m_doc; }
+    // The number of pages (counts them all first when they are still being counted).
     int pageCount() const;
+    // True once every page is counted.
+    bool pagesCounted() const;
     int currentPage() const { return m_page; } // 0-based
     void showPage(int page);
 
@@ -58,6 +62,7 @@ protected:
 
 private:
     void buildUi();
+    void countMorePages();
     void render();
     void updateControls();
     double pixelsPerLayoutUnit() const;
@@ -67,6 +72,7 @@ private:
     int m_page = 0;
     Zoom m_zoom = Zoom::PageWidth;
     QSize m_renderedFor;
+    QTimer *m_counting = nullptr;
 
     QScrollArea *m_scroll = nullptr;
     QLabel *m_view = nullptr;

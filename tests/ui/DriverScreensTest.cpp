@@ -8,6 +8,7 @@
 #include "records/ui/DriverForm.h"
 #include "records/ui/frm_Ranandegan.h"
 #include "report/ReportEngine.h"
+#include "report/ReportTable.h"
 #include "report/ReportTemplate.h"
 #include "util/VisualText.h"
 
@@ -227,11 +228,14 @@ TEST_F(DriverScreens, PlatesAndMobilesReadAsWrittenInTheFormTheListAndTheirPrint
     auto doc = report::ReportEngine().render(*printed);
     ASSERT_TRUE(doc);
     int plates = 0;
-    for (const auto &part : doc.value()->parts()) {
-        for (QTextBlock b = part->firstBlock(); b.isValid(); b = b.next()) {
-            if (visualtext::withoutMarks(b.text()) == written) {
+    const report::PrintedTable *table = doc.value()->table();
+    ASSERT_TRUE(table);
+    for (int row = 0; row < table->rowCount(); ++row) {
+        for (int column = 0; column < table->texts(row).size(); ++column) {
+            auto cell = table->cellLayout(row, column);
+            if (visualtext::withoutMarks(cell->text()) == written) {
                 ++plates;
-                EXPECT_EQ(test::leftToRightOrder(b), written);
+                EXPECT_EQ(test::leftToRightOrder(*cell, cell->text()), written);
             }
         }
     }
