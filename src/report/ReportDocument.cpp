@@ -271,7 +271,10 @@ void ReportDocument::drawBody(QPainter &painter, int i) const
     auto drawPart = [&](QTextDocument &part, int page, double top) {
         painter.save();
         painter.translate(0, top - page * height);
-        part.drawContents(&painter, QRectF(0, page * height, body.width(), height));
+        // A line that opens the next page touches this page's bottom edge: the clip stops just
+        // short of it, or the line would go into this page's text too (clipped from sight, but
+        // still there for a PDF reader to copy).
+        part.drawContents(&painter, QRectF(0, page * height, body.width(), height - 1));
         painter.restore();
     };
     if (plan.headingPage >= 0)

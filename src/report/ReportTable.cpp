@@ -44,6 +44,8 @@ constexpr double kPaddingPx = 3;
 constexpr double kBorderPx = 1;
 // Where a line's baseline sits in its line box, from the top.
 constexpr double kBaseline = 0.8;
+// Reports repeat values a lot (names, places, dates): the widths of this many texts are kept.
+constexpr qsizetype kMostRemembered = 20000;
 // A text measured this close to its column's width is laid out line by line to be sure.
 constexpr double kFitTolerance = 2;
 
@@ -156,7 +158,8 @@ int PrintedTable::lineCount(const QString &text, int column, Kind kind) const
                 advance = *hit;
             } else {
                 advance = m_metrics.horizontalAdvance(text);
-                m_advances.insert(text, advance);
+                if (m_advances.size() < kMostRemembered)
+                    m_advances.insert(text, advance);
             }
         } else {
             advance = m_boldMetrics.horizontalAdvance(text);

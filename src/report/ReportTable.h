@@ -94,7 +94,7 @@ private:
     mutable std::vector<quint16> m_lines;
     mutable QStringList m_totals;
     mutable int m_totalsLines = 0;
-    mutable QHash<QString, double> m_advances; // text widths already measured, regular face
+    mutable QHash<QString, double> m_advances; // widths of body texts already measured
 };
 
 } // namespace tavo::report

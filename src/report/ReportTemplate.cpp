@@ -249,14 +249,16 @@ Result<RowsTable> readRowsTable(const TableSpan &span)
     return table;
 }
 
-// RowCount and Total-<field> of every summed column, as the template's fields see them.
-QVariantMap summaryFields(const RowsTable &table, const QVariantList &rows)
+// RowCount and Total-<field> of every summed column the template names, as its fields see them
+// (a total goes over every row, so one nobody prints is not worked out).
+QVariantMap summaryFields(const RowsTable &table, const QVariantList &rows, const QString &text)
 {
     QVariantMap out{{QStringLiteral("RowCount"), QString::number(rows.size())}};
     for (const ReportColumn &c : table.columns) {
-        if (!c.sum)
+        const QString name = QStringLiteral("Total-") + c.field;
+        if (!c.sum || !text.contains(name))
             continue;
-        out.insert(QStringLiteral("Total-") + c.field, columnTotal(c, rows));
+        out.insert(name, columnTotal(c, rows));
     }
     return out;
 }
@@ -433,7 +435,7 @@ Result<ReportTemplate> fillTemplate(const QString &fileName, const QString &sour
     const auto declared = readRowsTable(findRowsTable(whole));
     if (!declared)
         return broken(declared.status().detail());
-    const QVariantMap summary = summaryFields(*declared, rows);
+    const QVariantMap summary = summaryFields(*declared, rows, whole);
     for (auto it = summary.cbegin(); it != summary.cend(); ++it) {
         if (!allFields.contains(it.key()))
             allFields.insert(it.key(), it.value());

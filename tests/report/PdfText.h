@@ -45,6 +45,15 @@ inline QString pdfText(const QString &pdf, int page = 0, bool layout = false)
     return folded(runTool(QStringLiteral("pdftotext"), args));
 }
 
+// The number of pages.
+inline int pdfPageCount(const QString &pdf)
+{
+    const QString info = runTool(QStringLiteral("pdfinfo"), {pdf});
+    static const QRegularExpression re(QStringLiteral("Pages:\\s*([0-9]+)"));
+    const auto m = re.match(info);
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
 // The first page's size in points, e.g. 595 x 842 for A4 portrait.
 inline QSizeF pdfPageSize(const QString &pdf)
 {

@@ -64,6 +64,26 @@ TEST(ReportPreviewTest, ShowsPagesOneByOneAndSavesPdf)
     EXPECT_TRUE(prompter.lastText().contains(QStringLiteral("book.pdf")));
 }
 
+TEST(ReportPreviewTest, ALongReportOpensOnItsFirstPageWhileTheRestAreCounted)
+{
+    test::ScriptedPrompter prompter;
+    const ReportEngine engine;
+    const ReportRequest book = telephoneBook(12000);
+    std::unique_ptr<widgets::ReportPreview> preview(openPreview(book, engine, nullptr, prompter));
+    ASSERT_TRUE(preview);
+    EXPECT_FALSE(preview->findChild<QLabel *>(QStringLiteral("Preview"))->pixmap().isNull());
+    EXPECT_TRUE(pageLabel(*preview).startsWith(QStringLiteral("صفحه 1")));
+    // The pages are counted between events; the page label then gives the total.
+    for (int i = 0; i < 100000 && !preview->pagesCounted(); ++i)
+        QApplication::processEvents();
+    ASSERT_TRUE(preview->pagesCounted());
+    const int total = engine.render(book).value()->pages();
+    EXPECT_GT(total, 100);
+    EXPECT_EQ(pageLabel(*preview), pageFooterText(1, total));
+    preview->findChild<QPushButton *>(QStringLiteral("cmd_EOF"))->click();
+    EXPECT_EQ(pageLabel(*preview), pageFooterText(total, total));
+}
+
 TEST(ReportPreviewTest, MissingTemplateOpensNoWindow)
 {
     test::ScriptedPrompter prompter;
