@@ -1,6 +1,7 @@
 // Printing a long report: an account list of 10,000 rows written to PDF by the report engine, beside
 // the same rows drawn straight onto a QPdfWriter with QPainter in the same run (the yardstick: the
-// engine should stay within twice its time; x_direct is the ratio). Also the time until the preview
+// engine should stay within twice its time; x_direct is the ratio of wall times, x_direct_cpu of
+// processor times, steadier on a busy machine). Also the time until the preview
 // window has drawn its first page, for 10,000 and 100,000 rows (it should stay under a second
 // whatever the size). Each run reports the peak memory of the process (VmHWM, reset before every
 // benchmark) and the number of pages.
@@ -17,6 +18,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <ctime>
 
 using namespace tavo;
 using namespace tavo::report;
@@ -105,6 +107,12 @@ void resetPeak()
 // The yardstick: every cell drawn with QPainter::drawText into its place on a QPdfWriter, the
 // header row on top of every page, a grid and a page footer; one line a row, nothing measured.
 double g_directSeconds = 0;
+double g_directCpuSeconds = 0;
+
+double cpuSeconds()
+{
+    return double(std::clock()) / CLOCKS_PER_SEC;
+}
 
 void drawDirect(const QString &path)
 {
@@ -165,9 +173,11 @@ void BM_Direct_QPainterToPdf(benchmark::State &state)
     resetPeak();
     QElapsedTimer timer;
     timer.start();
+    const double cpu = cpuSeconds();
     for (auto _ : state)
         drawDirect(dir.filePath(QStringLiteral("direct.pdf")));
     g_directSeconds = timer.elapsed() / 1000.0 / double(state.iterations());
+    g_directCpuSeconds = (cpuSeconds() - cpu) / double(state.iterations());
     state.counters["peak_rss_MB"] = peakMegabytes();
 }
 
@@ -180,6 +190,7 @@ void BM_Engine_RenderToPdf(benchmark::State &state)
     int pages = 0;
     QElapsedTimer timer;
     timer.start();
+    const double cpu = cpuSeconds();
     for (auto _ : state) {
         auto doc = engine.render(request);
         if (!doc) {
@@ -192,10 +203,13 @@ void BM_Engine_RenderToPdf(benchmark::State &state)
         pages = (*doc)->pages();
     }
     const double seconds = timer.elapsed() / 1000.0 / double(state.iterations());
+    const double cpuPerRun = (cpuSeconds() - cpu) / double(state.iterations());
     state.counters["pages"] = pages;
     state.counters["peak_rss_MB"] = peakMegabytes();
-    if (g_directSeconds > 0)
+    if (g_directSeconds > 0 && g_directCpuSeconds > 0) {
         state.counters["x_direct"] = seconds / g_directSeconds;
+        state.counters["x_direct_cpu"] = cpuPerRun / g_directCpuSeconds;
+    }
 }
 
 // Every page worked out, nothing painted.
