@@ -161,6 +161,11 @@ Status voucherNumbersAsNumbers(Database &db)
     return changeColumnType(db, QStringLiteral("tbl_Moein"), QStringLiteral("ID_Sanad"), ColType::Int);
 }
 
+Status waybillSeats(Database &db)
+{
+    return db.execute(QStringLiteral("ALTER TABLE tbl_Barname_Group ADD COLUMN Seat %1").arg(db.dialect().columnType(ColType::Text)));
+}
+
 } // namespace migration
 
 } // namespace tavo::db
