@@ -218,6 +218,12 @@ Result<QString> closeYear(const QString &address, const QDate &today, const Year
     auto to = openOffice(address);
     if (!to)
         return to.status();
+    // The old year is read as one snapshot, whatever a seat still writes meanwhile.
+    db::Transaction snapshot(*from.value());
+    if (!snapshot.active())
+        return snapshot.status();
+    if (Status s = from.value()->execute(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ")); !s)
+        return s;
     {
         // The next year whole or not at all; the schema of an earlier try that never got
         // registered is made anew.
@@ -229,7 +235,7 @@ Result<QString> closeYear(const QString &address, const QDate &today, const Year
         if (Status s = buildYear(*to.value(), next, today); !s)
             return s;
         if (carry)
-            if (Status s = carry(*from.value(), *to.value()); !s)
+            if (Status s = carry(*from.value(), *to.value(), current->year, next); !s)
                 return s;
         if (Status s = build.commit(); !s)
             return s;
@@ -258,6 +264,7 @@ Result<QString> closeYear(const QString &address, const QDate &today, const Year
         return add.status();
     if (Status s = tx.commit(); !s)
         return s;
+    snapshot.rollback();   // it only read
     return next;
 }
 

@@ -59,7 +59,8 @@ Status setUp(const QString &address, const QString &year, const QString &adminPa
 // copies into them what a new year takes from the old one (base records, users, settings, opening
 // balances), and then, in one transaction, the old year is marked closed and the new one
 // registered as current. A failure before that last step leaves the office as it was.
-using YearCarry = std::function<Status(db::Database &from, db::Database &to)>;
+// `from` is read inside one transaction that sees the old year as it stood when the carry began.
+using YearCarry = std::function<Status(db::Database &from, db::Database &to, const QString &fromYear, const QString &toYear)>;
 Result<QString> closeYear(const QString &address, const QDate &today, const YearCarry &carry);
 
 } // namespace tavo::core::office

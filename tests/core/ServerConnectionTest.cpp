@@ -75,8 +75,9 @@ TEST_P(ServerCheckTest, TellsWhyTheServerCannotBeUsed)
         {"another program's tables",
          keep([] {
              auto db = test::TempDatabase::create(db::Engine::PostgreSQL, test::TempDatabase::Content::Empty);
-             if (db)
+             if (db) {
                  EXPECT_TRUE(db->db().execute(QStringLiteral("CREATE TABLE invoices (n INTEGER)")));
+             }
              return db;
          }()),
          Problem::NotOurs, connected + QStringLiteral("جدول هاي برنامه")},

@@ -220,13 +220,14 @@ TEST(OfficeSeats, FourSeatProgramsOneKilledMidEntryLeaveTheBooksWhole)
     for (int s = 0; s < seats; ++s) {
         ASSERT_TRUE(programs[s]->waitForFinished(60'000));
         outputs[s] = (s == killed ? killedOutput : QByteArray()) + programs[s]->readAllStandardOutput();
-        if (s != killed)
+        if (s != killed) {
             EXPECT_EQ(programs[s]->exitCode(), 0) << outputs[s].toStdString() << programs[s]->readAllStandardError().toStdString();
+        }
     }
 
     // What the seats said they committed.
     std::set<qint64> kept, deleted, vouchers, accounts;
-    std::set<QString> numbers;
+    std::map<qint64, QString> numberOf;
     qint64 midEntry = 0;
     int lines = 0;
     for (const auto &[s, out] : outputs) {
@@ -238,7 +239,7 @@ TEST(OfficeSeats, FourSeatProgramsOneKilledMidEntryLeaveTheBooksWhole)
             EXPECT_FALSE(w[0] == QLatin1String("failed")) << "seat " << s << ": " << raw.toStdString();
             if (w[0] == QLatin1String("waybill")) {
                 kept.insert(w[1].toLongLong());
-                EXPECT_TRUE(numbers.insert(w[2]).second) << "number " << w[2].toStdString() << " given twice";
+                numberOf[w[1].toLongLong()] = w[2];
             } else if (w[0] == QLatin1String("deleted")) {
                 deleted.insert(w[1].toLongLong());
             } else if (w[0] == QLatin1String("voucher")) {
@@ -250,6 +251,11 @@ TEST(OfficeSeats, FourSeatProgramsOneKilledMidEntryLeaveTheBooksWhole)
             }
         }
     }
+    // A deleted waybill's number may be given again; among the waybills kept, each number once.
+    std::set<QString> numbers;
+    for (const auto &[id, number] : numberOf)
+        if (!deleted.count(id))
+            EXPECT_TRUE(numbers.insert(number).second) << "number " << number.toStdString() << " given twice";
     EXPECT_GT(kept.size(), 8u);
     EXPECT_GT(accounts.size(), 2u);
     ASSERT_NE(midEntry, 0);

@@ -104,7 +104,7 @@ TEST_F(ServerOfficeTest, ClosingAYearMovesEverySeatToTheNextAndKeepsTheOldOneRea
         ASSERT_TRUE(accounting::Accounts(*year, 1).add({QStringLiteral("رضا احمدي"), {}, {}, {}, {}, {}}));
     }
     // A carry that fails leaves the office as it was: the same current year, no next one.
-    auto failed = office::closeYear(address, kToday, [](db::Database &, db::Database &) {
+    auto failed = office::closeYear(address, kToday, [](db::Database &, db::Database &, const QString &, const QString &) {
         return Status::failure(QStringLiteral("interrupted"));
     });
     EXPECT_FALSE(failed);
@@ -112,8 +112,11 @@ TEST_F(ServerOfficeTest, ClosingAYearMovesEverySeatToTheNextAndKeepsTheOldOneRea
     EXPECT_FALSE(core::yearstate::isClosed(*openYear(address)));
 
     int carried = 0;
-    auto next = office::closeYear(address, kToday, [&](db::Database &from, db::Database &to) {
+    auto next = office::closeYear(address, kToday, [&](db::Database &from, db::Database &to, const QString &fromYear,
+                                                       const QString &toYear) {
         ++carried;
+        EXPECT_EQ(fromYear, QStringLiteral("1405"));
+        EXPECT_EQ(toYear, QStringLiteral("1406"));
         EXPECT_EQ(core::yearstate::yearOf(from), QStringLiteral("1405"));
         EXPECT_EQ(core::yearstate::yearOf(to), QStringLiteral("1406"));
         return Status::success();

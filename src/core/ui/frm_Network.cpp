@@ -109,12 +109,14 @@ frm_Network::frm_Network(db::Database &settings, core::Session &session, core::P
     outcome->addSpacing(8);
     outcome->addWidget(m_ok);
     outcome->addWidget(m_error);
-    outcome->addWidget(m_state, 1);
+    outcome->addStretch();
+    // The outcome's text on a row of its own: a reason of several lines is read whole.
     auto *groupLayout = new QVBoxLayout(group);
     groupLayout->addWidget(m_connect);
     groupLayout->addLayout(pathRow);
     groupLayout->addWidget(help);
     groupLayout->addLayout(outcome);
+    groupLayout->addWidget(m_state);
 
     auto *okButton = new QPushButton(QStringLiteral("F2  تاييد"), this);
     okButton->setObjectName(QStringLiteral("cmd_OK"));
