@@ -1,6 +1,7 @@
 #include "core/AdminTasks.h"
 
 #include "core/Authentication.h"
+#include "core/ServerConnection.h"
 #include "core/Startup.h"
 
 namespace tavo::core {
@@ -32,10 +33,23 @@ Status resetAdministratorPassword(const DataFolder &folder, const QString &passw
         return plan.status();
     if (plan->kind != Startup::Plan::OpenYear && plan->kind != Startup::Plan::Network)
         return Status::failure(QStringLiteral(".سال مالي پيش فرض براي اجراي نرم افزار وجود ندارد"));
-    auto db = Startup::openYear(plan->location);
+    auto where = plan->kind == Startup::Plan::Network ? Startup::networkYear(plan->location) : plan->location;
+    if (!where)
+        return where.status();
+    auto db = Startup::openYear(where.value());
     if (!db)
         return Status::failure(Startup::cannotOpenYearMessage(plan->year, db.message()), db.status().detail());
     return Authentication(*db.value()).setPassword(1, password);
+}
+
+Status pointAtServer(const DataFolder &folder, const QString &address)
+{
+    if (const auto found = serverconnection::check(address); !found.ok())
+        return found.status;
+    Startup startup(folder);
+    if (Status s = startup.openSettings(); !s)
+        return s;
+    return FiscalYearRegistry(startup.settings(), folder).saveNetwork({true, address.trimmed()});
 }
 
 } // namespace tavo::core

@@ -14,4 +14,8 @@ Status createYearNonInteractive(const DataFolder &folder, const QString &year, c
 // Sets the administrator's password in the default fiscal year's database.
 Status resetAdministratorPassword(const DataFolder &folder, const QString &password);
 
+// Points this seat at the office's server: network mode on, with the address, once the server
+// answers as an office of ours. Takes effect at the next start.
+Status pointAtServer(const DataFolder &folder, const QString &address);
+
 } // namespace tavo::core

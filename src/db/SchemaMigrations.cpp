@@ -161,6 +161,20 @@ Status voucherNumbersAsNumbers(Database &db)
     return changeColumnType(db, QStringLiteral("tbl_Moein"), QStringLiteral("ID_Sanad"), ColType::Int);
 }
 
+Status waybillSeats(Database &db)
+{
+    // A year that already has the column (made by this version and marked older) keeps it.
+    Query q(db, db.dialect().isPostgres()
+                    ? QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = current_schema() "
+                                     "AND table_name = 'tbl_barname_group' AND column_name = 'seat'")
+                    : QStringLiteral("SELECT name FROM pragma_table_info('tbl_Barname_Group') WHERE name = 'Seat'"));
+    if (!q.exec())
+        return q.status();
+    if (q.next())
+        return Status::success();
+    return db.execute(QStringLiteral("ALTER TABLE tbl_Barname_Group ADD COLUMN Seat %1").arg(db.dialect().columnType(ColType::Text)));
+}
+
 } // namespace migration
 
 } // namespace tavo::db

@@ -18,6 +18,8 @@ namespace migration {
 // Version 2: ledger rows carry their voucher number (tbl_Moein.ID_Sanad) as a whole number, so
 // ranges of voucher numbers compare as numbers ("5" to "20").
 Status voucherNumbersAsNumbers(Database &db);
+// Unfinished waybills carry the seat that started them.
+Status waybillSeats(Database &db);
 
 } // namespace migration
 
