@@ -62,7 +62,7 @@ bool wantsWindowlessTask(int argc, char **argv)
 {
     for (int i = 1; i < argc; ++i) {
         const QByteArray arg(argv[i]);
-        if (arg.startsWith("--create-year") || arg == "--reset-admin-password" || arg == "--help" || arg == "-h")
+        if (arg.startsWith("--create-year") || arg == "--reset-admin-password" || arg == "--new-year" || arg == "--help" || arg == "-h")
             return true;
     }
     return false;
@@ -90,13 +90,22 @@ int main(int argc, char **argv)
                                   QStringLiteral("YYYY"));
     QCommandLineOption resetAdmin(QStringLiteral("reset-admin-password"),
                                   QStringLiteral("Set the administrator's password (read from standard input)."));
+    QCommandLineOption newYear(QStringLiteral("new-year"),
+                               QStringLiteral("Close the default fiscal year into the next one, which becomes the default."));
     parser.addOptions({dataDir, createYear, resetAdmin});
+    parser.addOption(newYear);
     parser.process(app);
 
     const tavo::core::DataFolder folder(parser.value(dataDir));
     if (parser.isSet(createYear))
         return report(tavo::core::createYearNonInteractive(folder, parser.value(createYear), QDate::currentDate()),
                       QStringLiteral("Fiscal year %1 created in %2").arg(parser.value(createYear), folder.root()));
+    if (parser.isSet(newYear)) {
+        const auto done = tavo::core::closeDefaultYearIntoNext(folder, QDate::currentDate());
+        return report(done.status(), done ? QStringLiteral("Fiscal year %1 closed; fiscal year %2 created and made the default.")
+                                                .arg(done->closed, done->created)
+                                          : QString());
+    }
     if (parser.isSet(resetAdmin)) {
         const QString first = readSecretLine(QStringLiteral("New administrator password: "));
         const QString second = readSecretLine(QStringLiteral("Repeat it: "));

@@ -1,6 +1,7 @@
 #include "core/AdminTasks.h"
 
 #include "core/Authentication.h"
+#include "core/NewFiscalYear.h"
 #include "core/Startup.h"
 
 namespace tavo::core {
@@ -36,6 +37,32 @@ Status resetAdministratorPassword(const DataFolder &folder, const QString &passw
     if (!db)
         return Status::failure(Startup::cannotOpenYearMessage(plan->year, db.message()), db.status().detail());
     return Authentication(*db.value()).setPassword(1, password);
+}
+
+Result<YearClosed> closeDefaultYearIntoNext(const DataFolder &folder, const QDate &today)
+{
+    // The year is not closed under a running program.
+    auto lock = folder.lockAgainstSecondCopy();
+    if (!lock)
+        return lock.status();
+    Startup startup(folder);
+    if (Status s = startup.openSettings(); !s)
+        return s;
+    auto plan = startup.plan(today);
+    if (!plan)
+        return plan.status();
+    if (plan->kind == Startup::Plan::Network)
+        return Status::failure(QStringLiteral("در حالت شبکه سال مالي روي سرور است و از اين فرمان بسته نمي شود."));
+    if (plan->kind != Startup::Plan::OpenYear)
+        return Status::failure(QStringLiteral(".سال مالي پيش فرض براي اجراي نرم افزار وجود ندارد"));
+    auto current = Startup::openYear(plan->location);
+    if (!current)
+        return Status::failure(Startup::cannotOpenYearMessage(plan->year, current.message()), current.status().detail());
+    const QString next = NewFiscalYear::proposedYear(plan->year);
+    auto created = NewFiscalYear(startup.settings(), folder).create(*current.value(), next, today);
+    if (!created)
+        return created.status();
+    return YearClosed{plan->year, next};
 }
 
 } // namespace tavo::core

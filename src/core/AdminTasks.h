@@ -14,4 +14,12 @@ Status createYearNonInteractive(const DataFolder &folder, const QString &year, c
 // Sets the administrator's password in the default fiscal year's database.
 Status resetAdministratorPassword(const DataFolder &folder, const QString &password);
 
+// Closes the default fiscal year into the next one, which becomes the default; refused while the
+// program is open on the data folder. Returns the closed year and the new one.
+struct YearClosed {
+    QString closed;
+    QString created;
+};
+Result<YearClosed> closeDefaultYearIntoNext(const DataFolder &folder, const QDate &today);
+
 } // namespace tavo::core
