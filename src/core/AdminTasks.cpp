@@ -52,7 +52,7 @@ Result<YearClosed> closeDefaultYearIntoNext(const DataFolder &folder, const QDat
     if (!plan)
         return plan.status();
     if (plan->kind == Startup::Plan::Network)
-        return Status::failure(QStringLiteral("در حالت شبکه سال مالي روي سرور است و از اين فرمان بسته نمي شود."));
+        return Status::failure(NewFiscalYear::serverYearMessage());
     if (plan->kind != Startup::Plan::OpenYear)
         return Status::failure(QStringLiteral(".سال مالي پيش فرض براي اجراي نرم افزار وجود ندارد"));
     auto current = Startup::openYear(plan->location);

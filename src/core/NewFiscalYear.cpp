@@ -87,7 +87,7 @@ Result<FiscalYearEntry> NewFiscalYear::create(db::Database &current, const QStri
     if (!DataFolder::isYear(year))
         return Status::failure(DataFolder::yearRefusal(year));
     if (current.engine() != db::Engine::SQLite)
-        return Status::failure(QStringLiteral("سال مالي جاري روي سرور است؛ سال مالي جديد آن از اين سيستم ايجاد نمي شود."));
+        return Status::failure(serverYearMessage());
     auto registered = m_registry.contains(year);
     if (!registered)
         return Status::failure(failedMessage(registered.message()), registered.status().detail());

@@ -24,6 +24,11 @@ public:
     static QString alreadyCreatedMessage(const QString &year);
     static QString failedMessage(const QString &cause);
     static QString createdMessage();
+    // Why a year on a server is not closed from here.
+    static QString serverYearMessage()
+    {
+        return QStringLiteral("سال مالي جاري روي سرور است؛ سال مالي جديد آن از اين سيستم ايجاد نمي شود.");
+    }
 
     // Closes `current`, the open year's database, into `year`, which becomes the default.
     // Refused with nothing changed when the year is not four digits or is already registered, when

@@ -51,6 +51,7 @@ frm_New_SalMali::frm_New_SalMali(db::Database &settings, core::Session &session,
     m_year = new QLineEdit(this);
     m_year->setObjectName(QStringLiteral("T1"));
     m_year->setMaxLength(4);
+    m_year->setMaximumWidth(110);
     widgets::digitsOnly(m_year);
     m_folder = new QLineEdit(this);
     m_folder->setObjectName(QStringLiteral("T2"));
@@ -77,6 +78,10 @@ frm_New_SalMali::frm_New_SalMali(db::Database &settings, core::Session &session,
 
 void frm_New_SalMali::save()
 {
+    if (m_session.networkMode) {
+        m_prompter.warning(core::NewFiscalYear::serverYearMessage());
+        return;
+    }
     const QString year = m_year->text().trimmed();
     if (!core::DataFolder::isYear(year)) {
         m_prompter.warning(core::DataFolder::yearRefusal(year));

@@ -36,7 +36,7 @@ frm_Sal_Mali::frm_Sal_Mali(db::Database &settings, core::Session &session, core:
 {
     setObjectName(QStringLiteral("frm_Sal_Mali"));
     setWindowTitle(QStringLiteral("سال هاي مالي"));
-    resize(460, 360);
+    resize(560, 360);
     m_model = new FiscalYearModel({QStringLiteral("سال مالي"), QStringLiteral("وضعيت")}, yearCell, this);
     m_grid = widgets::newRecordGrid(m_model, this, {.stripes = false, .roomyRows = false});
     m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
