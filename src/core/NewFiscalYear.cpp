@@ -128,6 +128,8 @@ Result<FiscalYearEntry> NewFiscalYear::create(db::Database &current, const QStri
         return Status::failure(failedMessage(s.message()), s.detail());
 
     const carry::Plan plan{fromYear, year, today};
+    // Only a file this run put in place is ever taken back out.
+    bool placed = false;
     Status built = dbfile::build(
         file, m_folder.templateDatabase(),
         [&](db::Database &target) {
@@ -135,9 +137,12 @@ Result<FiscalYearEntry> NewFiscalYear::create(db::Database &current, const QStri
                 return s;
             return target.quickCheck();
         },
-        m_hook);
+        [&](const QString &name) {
+            placed = placed || name == QLatin1String("place");
+            return step(name);
+        });
     if (!built)
-        return failed(built, true);
+        return failed(built, placed);
 
     auto previous = m_registry.defaultYear();
     if (!previous)

@@ -502,6 +502,24 @@ TEST_F(NewYearFiles, AClosedYearIsNotClosedAgainAndAForeignFileInThePlaceIsLeftA
     EXPECT_FALSE(FiscalYearRegistry(startup.settings(), folder).contains(QStringLiteral("1401")).value());
 }
 
+TEST_F(NewYearFiles, AFileThatAppearsInThePlaceDuringTheCopyIsLeftAsItWas)
+{
+    const QString place = *folder.yearDatabase(QStringLiteral("1400"));
+    auto failed = createNext(folder, [&](const QString &reached) {
+        if (reached == QLatin1String("fill")) {
+            QFile f(place);
+            EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("put here meanwhile");
+        }
+        return Status::success();
+    });
+    ASSERT_FALSE(failed);
+    QFile f(place);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("put here meanwhile"));
+    EXPECT_FALSE(examine(folder, y).newRegistered);
+}
+
 TEST_F(NewYearFiles, AKillAtAnyStepLeavesTheOldYearOpenOrClosedWithAWholeSuccessor)
 {
     for (const char *stepName : {"folder", "copy", "fill", "place", "register"}) {

@@ -3,13 +3,14 @@
 // be started again; a year already registered is refused.
 #include "core/FiscalYears.h"
 #include "core/NewFiscalYear.h"
-#include "core/ui/ScreenRegistry.h"
 #include "core/ui/frm_New_SalMali.h"
+#include "core/ui/frm_Sal_Mali.h"
 #include "fixtures/TestSession.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -31,18 +32,18 @@ TEST(NewYearScreen, TheYearListMakesTheNextYearAfterTheWarningAndAsksForARestart
 {
     auto t = test::TestSession::create(db::Engine::SQLite, QStringLiteral("1399"));
     ASSERT_TRUE(t);
+    ui::frm_Sal_Mali list(*t->settings(), t->session(), t->prompter());
+    QSignalSpy restart(&list, &ui::frm_Sal_Mali::restartRequired);
+    list.show();
     int stage = 0;
     QString proposedYear, proposedFolder, folderOf1402;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
         QWidget *modal = QApplication::activeModalWidget();
-        if (!modal)
+        if (!modal || modal->objectName() != QLatin1String("frm_New_SalMali"))
             return;
-        if (stage == 0 && modal->objectName() == QLatin1String("frm_Sal_Mali")) {
+        if (stage == 0) {
             stage = 1;
-            clickLater(modal, "cmd_Add");
-        } else if (stage == 1 && modal->objectName() == QLatin1String("frm_New_SalMali")) {
-            stage = 2;
             auto *year = modal->findChild<QLineEdit *>(QStringLiteral("T1"));
             auto *folder = modal->findChild<QLineEdit *>(QStringLiteral("T2"));
             proposedYear = year->text();
@@ -53,17 +54,17 @@ TEST(NewYearScreen, TheYearListMakesTheNextYearAfterTheWarningAndAsksForARestart
             // The first answer keeps everything as it was; the second goes ahead.
             t->prompter().answer(QStringLiteral("خير"));
             clickLater(modal, "cmd_Save");
-        } else if (stage == 2 && modal->objectName() == QLatin1String("frm_New_SalMali")) {
-            stage = 3;
+        } else if (stage == 1) {
+            stage = 2;
             EXPECT_FALSE(core::FiscalYearRegistry(*t->settings(), t->session().folder()).contains(QStringLiteral("1400")).value());
             t->prompter().answer(QStringLiteral("بله"));
             clickLater(modal, "cmd_Save");
         }
     });
     poll.start(20);
-    ui::ScreenContext context{t->session(), t->prompter(), t->settings()};
-    ASSERT_TRUE(ui::allScreens().open(QStringLiteral("frm_Sal_Mali"), context));
+    list.findChild<QPushButton *>(QStringLiteral("cmd_Add"))->click();
     poll.stop();
+    EXPECT_EQ(restart.count(), 1);
 
     EXPECT_EQ(proposedYear, QStringLiteral("1400"));
     EXPECT_TRUE(proposedFolder.endsWith(QStringLiteral("/Database/Data1400/"))) << proposedFolder.toStdString();

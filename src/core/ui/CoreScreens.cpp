@@ -3,7 +3,6 @@
 
 #include "core/ui/frm_Calander.h"
 #include "core/ui/frm_Network.h"
-#include "core/ui/frm_New_SalMali.h"
 #include "core/ui/frm_Print_Setting.h"
 #include "core/ui/frm_Sal_Mali.h"
 #include "core/ui/frm_Setting.h"
@@ -22,14 +21,6 @@ void registerCoreScreens(ScreenRegistry &registry)
         QObject::connect(&dialog, &frm_Sal_Mali::restartRequired, &dialog, [&] {
             restart = true;
             dialog.accept();
-        });
-        QObject::connect(&dialog, &frm_Sal_Mali::newYearRequested, &dialog, [&] {
-            frm_New_SalMali newYear(*c.settings, c.session, c.prompter, &dialog);
-            QObject::connect(&newYear, &frm_New_SalMali::yearCreated, &dialog, [&] {
-                restart = true;
-                dialog.accept();
-            });
-            newYear.exec();
         });
         dialog.exec();
         if (restart)
