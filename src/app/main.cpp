@@ -67,7 +67,7 @@ bool wantsWindowlessTask(int argc, char **argv)
     for (int i = 1; i < argc; ++i) {
         const QByteArray arg(argv[i]);
         if (arg.startsWith("--create-year") || arg == "--reset-admin-password" || arg == "--help" || arg == "-h"
-            || arg.startsWith("--server") || arg.startsWith("--backup") || arg.startsWith("--restore"))
+            || arg.startsWith("--server") || arg.startsWith("--backup") || arg.startsWith("--restore") || arg == "--new-year")
             return true;
     }
     return false;
@@ -108,7 +108,10 @@ int main(int argc, char **argv)
                               QStringLiteral("FILE"));
     QCommandLineOption restore(QStringLiteral("restore"), QStringLiteral("Restore a year's backup FILE on the server."),
                                QStringLiteral("FILE"));
-    parser.addOptions({dataDir, createYear, resetAdmin, serverInit, server, backup, restore});
+    QCommandLineOption newYear(QStringLiteral("new-year"),
+                               QStringLiteral("Close the default fiscal year (or, with --server, the server's current year) "
+                                              "into the next one, which becomes the default."));
+    parser.addOptions({dataDir, createYear, resetAdmin, serverInit, server, backup, restore, newYear});
     parser.process(app);
 
     const tavo::core::DataFolder folder(parser.value(dataDir));
@@ -126,6 +129,14 @@ int main(int argc, char **argv)
         const QString year = tavo::core::Startup::yearOfDate(modDate::toJalali(today));
         return report(tavo::core::office::setUp(parser.value(serverInit), year, first, today),
                       QStringLiteral("The office's server is set up with fiscal year %1.").arg(year));
+    }
+    if (parser.isSet(newYear)) {
+        const auto done = parser.isSet(server)
+                              ? tavo::core::closeServerYearIntoNext(parser.value(server), QDate::currentDate())
+                              : tavo::core::closeDefaultYearIntoNext(folder, QDate::currentDate());
+        return report(done.status(), done ? QStringLiteral("Fiscal year %1 closed; fiscal year %2 created and made the default.")
+                                                .arg(done->closed, done->created)
+                                          : QString());
     }
     if (parser.isSet(backup) || parser.isSet(restore)) {
         if (!parser.isSet(server)) {

@@ -224,6 +224,9 @@ Result<QString> closeYear(const QString &address, const QDate &today, const Year
         return snapshot.status();
     if (Status s = from.value()->execute(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ")); !s)
         return s;
+    // Postings wait until the year is closed, so the balances carried are the year's last.
+    if (Status s = from.value()->execute(QStringLiteral("LOCK TABLE tbl_Sanad, tbl_Moein IN SHARE MODE")); !s)
+        return s;
     {
         // The next year whole or not at all; the schema of an earlier try that never got
         // registered is made anew.

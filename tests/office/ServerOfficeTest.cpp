@@ -3,6 +3,8 @@
 // backed up and restored with PostgreSQL's own tools; a seat's role reads and writes rows but cannot
 // change the tables, the administrator's role sets up and closes years.
 #include "accounting/Accounts.h"
+#include "accounting/Posting.h"
+#include "core/AdminTasks.h"
 #include "core/Authentication.h"
 #include "core/FiscalYears.h"
 #include "core/ServerBackup.h"
@@ -139,6 +141,52 @@ TEST_F(ServerOfficeTest, ClosingAYearMovesEverySeatToTheNextAndKeepsTheOldOneRea
     EXPECT_EQ(accounts(*old), 1);
     EXPECT_TRUE(core::serverconnection::check(withQuery(address, QStringLiteral("year"), QStringLiteral("1405"))).ok());
     EXPECT_FALSE(office::place(withQuery(address, QStringLiteral("year"), QStringLiteral("1399"))));
+}
+
+TEST_F(ServerOfficeTest, ClosingAServerYearCarriesEveryBalanceIntoTheYearTwoSeatsOpen)
+{
+    ASSERT_TRUE(office::setUp(address, QStringLiteral("1405"), QStringLiteral("secret"), kToday));
+    const QString name = QStringLiteral("رضا احمدي");
+    {
+        auto year = openYear(address);
+        ASSERT_TRUE(accounting::Accounts(*year, 1).add({name, {}, {}, {}, {}, {}}));
+        const qint64 id = db::scalar(*year, QStringLiteral("SELECT MAX(ID) FROM tbl_THesab")).value();
+        accounting::PostingPlan plan;
+        plan.header.party = accounting::PartyKind::Customer;
+        plan.header.partyId = id;
+        plan.header.partyName = name;
+        plan.header.date = QStringLiteral("1405/03/01");
+        plan.header.paid = Money::fromRials(250000);
+        plan.header.split.cash = plan.header.paid;
+        plan.logText = [](qint64 n) { return QStringLiteral("voucher %1").arg(n); };
+        plan.entries = [&](qint64 n) {
+            accounting::LedgerEntry e;
+            e.link = QString::number(n);
+            e.party = accounting::PartyKind::Customer;
+            e.partyId = id;
+            e.date = plan.header.date;
+            e.debit = Money::fromRials(250000);
+            e.journal = accounting::partyJournalText(accounting::PartyKind::Customer, name, {});
+            return std::vector<accounting::LedgerEntry>{e};
+        };
+        ASSERT_TRUE(accounting::Posting(*year, 1).post(plan));
+    }
+    auto closed = core::closeServerYearIntoNext(address, kToday);
+    ASSERT_TRUE(closed) << closed.message().toStdString() << closed.status().detail().toStdString();
+    EXPECT_EQ(closed->closed, QStringLiteral("1405"));
+    EXPECT_EQ(closed->created, QStringLiteral("1406"));
+    for (int seat = 0; seat < 2; ++seat) {
+        auto year = openYear(address);
+        ASSERT_TRUE(year);
+        EXPECT_EQ(core::yearstate::yearOf(*year), QStringLiteral("1406"));
+        const qint64 id = db::scalar(*year, QStringLiteral("SELECT MAX(ID) FROM tbl_THesab")).value();
+        const auto balance = accounting::balanceOf(*year, accounting::PartyKind::Customer, id);
+        ASSERT_TRUE(balance);
+        EXPECT_FALSE(balance->isCreditor());
+        EXPECT_EQ(balance->amount(), Money::fromRials(250000));
+    }
+    EXPECT_FALSE(core::closeServerYearIntoNext(withQuery(address, QStringLiteral("year"), QStringLiteral("1405")), kToday))
+        << "the closed year is not closed again";
 }
 
 TEST_F(ServerOfficeTest, OneYearIsBackedUpAndRestoredWithTheServersTools)
