@@ -102,11 +102,19 @@ PeriodOptions::PeriodOptions(const QString &title, const QStringList &captions, 
     const auto boxes = boxWidgets();
     grid->addLayout(boxesRow(boxes[0], nullptr), 1, 1);
     grid->addLayout(boxesRow(m_fromDate, m_toDate), 2, 1);
-    grid->addLayout(boxesRow(m_fromNumber, m_toNumber), 3, 1);
+    QHBoxLayout *numbers = boxesRow(m_fromNumber, m_toNumber);
+    grid->addLayout(numbers, 3, 1);
     grid->setColumnStretch(1, 1);
+    m_numberRange = captions.size() > 3;
+    if (!m_numberRange) {
+        m_options[3]->hide();
+        for (int i = 0; i < numbers->count(); ++i)
+            if (QWidget *w = numbers->itemAt(i)->widget())
+                w->hide();
+    }
 
     const Qt::Key keys[4] = {Qt::Key_F9, Qt::Key_F10, Qt::Key_F11, Qt::Key_F12};
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < (m_numberRange ? 4 : 3); ++i) {
         auto *key = new QShortcut(QKeySequence(keys[i]), this);
         key->setContext(Qt::WindowShortcut);
         connect(key, &QShortcut::activated, this, [this, i] { choose(PeriodOption(i)); });

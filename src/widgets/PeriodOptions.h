@@ -22,7 +22,8 @@ class PeriodOptions : public QGroupBox {
 public:
     enum class OneBox { Date, Number };   // what T1 holds
 
-    // captions: the four options' texts in the order Opt1 to Opt4, as the screen words them.
+    // captions: the options' texts in the order Opt1 to Opt4, as the screen words them. A screen
+    // without a number range gives three: Opt4 with T4 and T5 (and F12) are then not shown.
     PeriodOptions(const QString &title, const QStringList &captions, OneBox one, QWidget *parent = nullptr);
 
     PeriodOption option() const;
@@ -36,6 +37,7 @@ public:
     void takeEnterKeys(QAbstractButton *print);
 
     QRadioButton *optionButton(PeriodOption option) const { return m_options[std::size_t(option)]; }
+    bool hasNumberRange() const { return m_numberRange; }
 
 Q_SIGNALS:
     void optionChosen(PeriodOption option);
@@ -47,6 +49,7 @@ private:
     void focusFirstBox();
 
     OneBox m_oneKind;
+    bool m_numberRange = true;
     std::array<QRadioButton *, 4> m_options{};
     JalaliDateEdit *m_oneDate = nullptr;   // T1 when it holds a date
     QLineEdit *m_oneNumber = nullptr;      // T1 when it holds a number
