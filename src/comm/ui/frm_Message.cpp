@@ -93,7 +93,7 @@ void frm_Message::buildUi()
         picture->setPixmap(envelope);
         picture->setAlignment(Qt::AlignCenter);
         picture->setCursor(Qt::PointingHandCursor);
-        auto *caption = new QLabel(QString::fromUtf8(folderNames[i].text), this);
+        auto *caption = new QLabel(visualtext::shown(QString::fromUtf8(folderNames[i].text)), this);
         caption->setObjectName(QString::fromLatin1(folderNames[i].caption));
         caption->setAlignment(Qt::AlignCenter);
         caption->setCursor(Qt::PointingHandCursor);
@@ -188,26 +188,26 @@ void frm_Message::showFolder(Folder folder)
     shownGrid()->setFocus();
 }
 
-void frm_Message::reload()
+void frm_Message::reload(bool quiet)
 {
     const qint64 keep = currentId();
     comm::Messages messages(m_session.db(), m_session.userId);
     if (m_folder == Folder::Received) {
         auto rows = messages.received();
-        if (!rows)
+        if (!rows && !quiet)
             m_prompter.error(rows.message());
         m_received = rows ? rows.value() : QList<ReceivedMessage>();
         m_receivedModel->setRows(widgets::gridRows(m_received, receivedFields()));
     } else {
         auto rows = messages.sent(m_folder);
-        if (!rows)
+        if (!rows && !quiet)
             m_prompter.error(rows.message());
         m_sent = rows ? rows.value() : QList<SentMessage>();
         m_sentModel->setRows(widgets::gridRows(m_sent, sentFields()));
     }
     if (shownModel()->rowCount() > 0 && !widgets::selectRowOfId(shownGrid(), *shownModel(), keep))
         widgets::selectGridRow(shownGrid(), 0);
-    m_count->setText(QStringLiteral("تعداد پيام ها : ") + QString::number(shownModel()->rowCount()));
+    m_count->setText(visualtext::shown(QStringLiteral("تعداد پيام ها : ") + QString::number(shownModel()->rowCount())));
     updateButtons();
 }
 
@@ -238,8 +238,9 @@ void frm_Message::changeEvent(QEvent *event)
 {
     QDialog::changeEvent(event);
     // Back from another window (a pop-up, a new message): what arrived meanwhile is listed.
+    // Quiet: a message box about a failed read would bring the window back here again.
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_receivedModel)
-        reload();
+        reload(true);
 }
 
 void frm_Message::newMessage()

@@ -36,7 +36,8 @@ public:
 
 public Q_SLOTS:
     void showFolder(comm::Folder folder);
-    void reload();
+    // Reads the shown folder again; a folder that cannot be read is told (unless quiet) and shown empty.
+    void reload(bool quiet = false);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -81,7 +82,10 @@ frm_Msg_View::frm_Msg_View(const comm::ReceivedMessage &message, core::Session &
     connect(m_blink, &QTimer::timeout, this, [this] { m_envelope->setVisible(!m_envelope->isVisible()); });
     m_blink->start();
 
-    reply = [this](qint64 senderId) { openNewMessage(m_session, m_prompter, parentWidget(), senderId); };
+    // Runs after the pop-up has closed, so it keeps what it needs rather than the pop-up itself.
+    reply = [&session, &prompter, owner = QPointer<QWidget>(parent)](qint64 senderId) {
+        openNewMessage(session, prompter, owner, senderId);
+    };
     connect(m_reply, &QPushButton::clicked, this, &frm_Msg_View::replyToSender);
     connect(exit, &QPushButton::clicked, this, &QDialog::close);
     exit->setFocus();
