@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -306,4 +307,23 @@ TEST_F(MessageScreens, TheActivityReportScreenHasThreeOptionsAndPrintsProcess)
     child<QPushButton>(&screen, "cmd_Print")->click();
     EXPECT_EQ(printed.size(), 1);
     EXPECT_EQ(t->prompter().lastText(), QStringLiteral("تاريخ وارد شده صحيح نمي باشد."));
+}
+
+// The chime comes with the program, and a machine without a sound device shows the pop-up all the
+// same, without a message.
+TEST_F(MessageScreens, ThePopUpChimesOrStaysQuietWithoutASoundDevice)
+{
+    QFile wav(QStringLiteral(":/Sound/Message.wav"));
+    ASSERT_TRUE(wav.open(QIODevice::ReadOnly));
+    const QByteArray head = wav.read(44);
+    EXPECT_TRUE(head.startsWith("RIFF") && head.mid(8, 8) == "WAVEfmt ");
+    EXPECT_GT(wav.size(), 10'000);
+
+    qunsetenv("TAVO_SILENT");
+    const qint64 id = (sendToAdmin(QStringLiteral("صدا")), db::scalar(t->db(), QStringLiteral("SELECT MAX(ID) FROM tbl_Message_Receive")).value());
+    ui::frm_Msg_View *popup = ui::frm_Msg_View::announce(id, t->session(), t->prompter(), nullptr);
+    ASSERT_TRUE(popup);
+    QTest::qWait(200);
+    EXPECT_TRUE(popup->isVisible());
+    EXPECT_TRUE(t->prompter().shown().isEmpty());
 }
