@@ -110,12 +110,21 @@ PeriodOptions::PeriodOptions(const QString &title, const QStringList &captions, 
     if (hasOne)
         grid->addLayout(boxesRow(boxes[0], nullptr), 1, 1);
     grid->addLayout(boxesRow(m_fromDate, m_toDate), 2 - skipped, 1);
-    grid->addLayout(boxesRow(m_fromNumber, m_toNumber), 3 - skipped, 1);
+    QHBoxLayout *numbers = boxesRow(m_fromNumber, m_toNumber);
+    grid->addLayout(numbers, 3 - skipped, 1);
     grid->setColumnStretch(1, 1);
+    // A screen with the one-day option and three captions has no number range.
+    m_numberRange = !hasOne || captions.size() > 3;
+    if (!m_numberRange) {
+        m_options[3]->hide();
+        for (int i = 0; i < numbers->count(); ++i)
+            if (QWidget *w = numbers->itemAt(i)->widget())
+                w->hide();
+    }
 
     const Qt::Key keys[4] = {Qt::Key_F9, Qt::Key_F10, Qt::Key_F11, Qt::Key_F12};
     for (int i = 0; i < 4; ++i) {
-        if (!m_options[std::size_t(i)])
+        if (!m_options[std::size_t(i)] || (i == 3 && !m_numberRange))
             continue;
         auto *key = new QShortcut(QKeySequence(keys[i]), this);
         key->setContext(Qt::WindowShortcut);

@@ -27,7 +27,8 @@ public:
     enum class OneBox { Date, Number, None };   // what T1 holds, or no such option
 
     // captions: the options' texts in the order Opt1 to Opt4 (Opt1 to Opt3 without the one-day
-    // option), as the screen words them.
+    // option), as the screen words them. A screen with the one-day option that gives three has no
+    // number range: Opt4 with T4 and T5 (and F12) are then not shown.
     PeriodOptions(const QString &title, const QStringList &captions, OneBox one, QWidget *parent = nullptr);
 
     PeriodOption option() const;
@@ -42,6 +43,7 @@ public:
 
     // nullptr for the one-day option of a screen without it.
     QRadioButton *optionButton(PeriodOption option) const { return m_options[std::size_t(option)]; }
+    bool hasNumberRange() const { return m_numberRange; }
 
 Q_SIGNALS:
     void optionChosen(PeriodOption option);
@@ -53,6 +55,7 @@ private:
     void focusFirstBox();
 
     OneBox m_oneKind;
+    bool m_numberRange = true;
     std::array<QRadioButton *, 4> m_options{};
     JalaliDateEdit *m_oneDate = nullptr;   // T1 when it holds a date
     QLineEdit *m_oneNumber = nullptr;      // T1 when it holds a number

@@ -1,11 +1,28 @@
 // The screens of the communication, by form name.
 #include "core/ui/ScreenRegistry.h"
 
+#include "comm/ui/frm_A_User.h"
+#include "comm/ui/frm_Message.h"
+#include "comm/ui/frm_Msg_View.h"
+
 namespace tavo::ui {
 
 void registerCommScreens(ScreenRegistry &registry)
 {
-    Q_UNUSED(registry);
+    // The mailbox applies M_Sent and M_Del itself.
+    registry.add(QStringLiteral("frm_Message"), [](ScreenContext &c) {
+        frm_Message mailbox(c.session, c.prompter, c.parent);
+        mailbox.exec();
+    });
+    // The arrival pop-up, opened by the main window's poll with the message's ID. It opens only on
+    // the seat that marks the message shown, and does not wait.
+    registry.add(QStringLiteral("frm_Msg_View"), [](ScreenContext &c) {
+        frm_Msg_View::announce(c.argument.toLongLong(), c.session, c.prompter, c.parent);
+    });
+    registry.add(QStringLiteral("frm_A_User"), [](ScreenContext &c) {
+        frm_A_User report(c.session, c.prompter, c.parent);
+        report.exec();
+    });
 }
 
 } // namespace tavo::ui
