@@ -1,5 +1,6 @@
 // Tavo Transport: a road-freight office's waybills, accounts and reports.
 #include "core/AdminTasks.h"
+#include "core/BackupTasks.h"
 #include "core/DataFolder.h"
 #include "core/Session.h"
 #include "core/ui/AppController.h"
@@ -62,7 +63,8 @@ bool wantsWindowlessTask(int argc, char **argv)
 {
     for (int i = 1; i < argc; ++i) {
         const QByteArray arg(argv[i]);
-        if (arg.startsWith("--create-year") || arg == "--reset-admin-password" || arg == "--help" || arg == "-h")
+        if (arg.startsWith("--create-year") || arg == "--reset-admin-password" || arg == "--help" || arg == "-h"
+            || arg == "--backup" || arg.startsWith("--restore") || arg == "--check")
             return true;
     }
     return false;
@@ -90,7 +92,20 @@ int main(int argc, char **argv)
                                   QStringLiteral("YYYY"));
     QCommandLineOption resetAdmin(QStringLiteral("reset-admin-password"),
                                   QStringLiteral("Set the administrator's password (read from standard input)."));
-    parser.addOptions({dataDir, createYear, resetAdmin});
+    QCommandLineOption backUp(QStringLiteral("backup"),
+                              QStringLiteral("Back up the default fiscal year to FILE (default: a new file in the "
+                                             "backup folder) and exit."));
+    QCommandLineOption restoreFrom(QStringLiteral("restore"),
+                                   QStringLiteral("Restore the default fiscal year from the backup FILE and exit."),
+                                   QStringLiteral("FILE"));
+    QCommandLineOption confirmYear(QStringLiteral("confirm-year"),
+                                   QStringLiteral("With --restore: accept a backup of this other fiscal year."),
+                                   QStringLiteral("YYYY"));
+    QCommandLineOption check(QStringLiteral("check"),
+                             QStringLiteral("Check every fiscal year (quick_check and the ledger check) and exit."));
+    parser.addOptions({dataDir, createYear, resetAdmin, backUp, restoreFrom, confirmYear, check});
+    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("With --backup: where to write the backup."),
+                                 QStringLiteral("[FILE]"));
     parser.process(app);
 
     const tavo::core::DataFolder folder(parser.value(dataDir));
@@ -106,6 +121,34 @@ int main(int argc, char **argv)
         }
         return report(tavo::core::resetAdministratorPassword(folder, first),
                       QStringLiteral("The administrator's password was set."));
+    }
+
+    if (parser.isSet(backUp)) {
+        const QStringList files = parser.positionalArguments();
+        if (files.size() > 1)
+            return report(tavo::Status::failure(QStringLiteral("--backup takes one file.")), {});
+        auto made = tavo::core::backUpDefaultYear(folder, files.value(0));
+        return report(made ? tavo::Status::success() : made.status(),
+                      made ? QStringLiteral("Backup written to %1").arg(made.value()) : QString());
+    }
+    if (parser.isSet(restoreFrom)) {
+        auto safety = tavo::core::restoreDefaultYear(folder, parser.value(restoreFrom), parser.value(confirmYear));
+        return report(safety ? tavo::Status::success() : safety.status(),
+                      safety ? QStringLiteral("Restored %1; the year as it was is kept in %2")
+                                   .arg(parser.value(restoreFrom), safety.value())
+                             : QString());
+    }
+    if (parser.isSet(check)) {
+        auto found = tavo::core::checkYears(folder);
+        if (found) {
+            QTextStream out(stdout);
+            for (const QString &line : found->lines)
+                out << line << '\n';
+        }
+        return report(!found ? found.status()
+                             : found->sound ? tavo::Status::success()
+                                            : tavo::Status::failure(QStringLiteral("Some fiscal years are not sound.")),
+                      QStringLiteral("Every fiscal year is sound."));
     }
 
     // No display name: the window manager would append it to every screen's own caption.
