@@ -49,11 +49,6 @@ Status examineHeader(const QString &chosen)
     auto header = db::SqliteHeader::read(chosen);
     if (!header)
         return refuse(fileTypeCheck(), QStringLiteral("فايل %1 بانک اطلاعاتي SQLite نيست.").arg(shown), header.message());
-    for (const char *journal : {"-wal", "-journal"})
-        if (QFileInfo::exists(chosen + QLatin1String(journal)))
-            return refuse(inUseCheck(),
-                          QStringLiteral("فايل %1 در حال استفاده است يا کامل بسته نشده است (فايل %2 کنار آن است).")
-                              .arg(shown, QLatin1String(journal)));
     if (header->applicationId != db::kFiscalYearApplicationId)
         return refuse(applicationCheck(), QStringLiteral("فايل %1 بانک اطلاعاتي سال مالي اين نرم افزار نيست.").arg(shown),
                       QStringLiteral("application id %1").arg(header->applicationId));
@@ -61,6 +56,11 @@ Status examineHeader(const QString &chosen)
     if (header->userVersion > newest)
         return refuse(versionCheck(), QStringLiteral("فايل %1 با نسخه جديدتري از نرم افزار ساخته شده است.").arg(shown),
                       QStringLiteral("schema version %1, this program knows %2").arg(header->userVersion).arg(newest));
+    for (const char *journal : {"-wal", "-journal"})
+        if (QFileInfo::exists(chosen + QLatin1String(journal)))
+            return refuse(inUseCheck(),
+                          QStringLiteral("فايل %1 در حال استفاده است يا کامل بسته نشده است (فايل %2 کنار آن است).")
+                              .arg(shown, QLatin1String(journal)));
     const qint64 expected = header->pageCount * header->pageSize;
     if (info.size() < expected || (header->pageSize > 0 && info.size() % header->pageSize != 0))
         return refuse(wholenessCheck(), QStringLiteral("فايل %1 ناقص است: انتهاي آن از دست رفته است.").arg(shown),
