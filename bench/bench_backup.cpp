@@ -1,7 +1,8 @@
-// A backup of a large fiscal year (a consistent snapshot through SQLite, then checked) beside a
-// plain copy of the same file in the same run; the counters give both times and their ratio.
+// A backup of a large fiscal year (a consistent snapshot through SQLite, then checked) beside plain
+// copies of the same file in the same run; the counters give the times and their ratios.
 #include "core/AdminTasks.h"
 #include "core/Backup.h"
+#include "core/DatabaseFiles.h"
 #include "core/DataFolder.h"
 #include "core/Startup.h"
 
@@ -12,6 +13,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <ctime>
 
 using namespace tavo;
 
@@ -63,12 +65,25 @@ const QString &largeYear()
     return path;
 }
 
-double secondsOf(const std::function<bool()> &work, bool *ok)
+struct Spent {
+    double seconds = 0;
+    double cpuSeconds = 0;   // of this process, which a loaded machine stretches less than the clock
+};
+
+double processCpuSeconds()
+{
+    timespec t {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + t.tv_nsec / 1e9;
+}
+
+Spent spentOn(const std::function<bool()> &work, bool *ok)
 {
     QElapsedTimer timer;
+    const double cpu = processCpuSeconds();
     timer.start();
     *ok = work() && *ok;
-    return timer.nsecsElapsed() / 1e9;
+    return {timer.nsecsElapsed() / 1e9, processCpuSeconds() - cpu};
 }
 
 void BM_BackupOfALargeYear_BesideAPlainCopy(benchmark::State &state)
@@ -79,26 +94,35 @@ void BM_BackupOfALargeYear_BesideAPlainCopy(benchmark::State &state)
         return;
     }
     const QString copyTarget = source + QStringLiteral(".plain-copy");
+    const QString chunkTarget = source + QStringLiteral(".chunk-copy");
     const QString backupTarget = QFileInfo(source).dir().filePath(QStringLiteral("../bench.bak"));
-    double copySeconds = 0, backupSeconds = 0;
+    Spent copy, chunks, backup;
+    auto add = [](Spent &sum, Spent one) {
+        sum.seconds += one.seconds;
+        sum.cpuSeconds += one.cpuSeconds;
+        return one;
+    };
     bool ok = true;
     for (auto _ : state) {
-        QFile::remove(copyTarget);
-        QFile::remove(backupTarget);
-        copySeconds += secondsOf([&] { return QFile::copy(source, copyTarget); }, &ok);
-        const double backup = secondsOf([&] { return bool(core::backup::snapshot(source, backupTarget)); }, &ok);
-        backupSeconds += backup;
-        state.SetIterationTime(backup);
+        for (const QString &t : {copyTarget, chunkTarget, backupTarget})
+            QFile::remove(t);
+        // Qt's copy (the kernel copies the bytes), and a copy read and written a megabyte at a time.
+        add(copy, spentOn([&] { return QFile::copy(source, copyTarget); }, &ok));
+        add(chunks, spentOn([&] { return bool(core::dbfile::copyOwnerOnly(source, chunkTarget)); }, &ok));
+        state.SetIterationTime(add(backup, spentOn([&] { return bool(core::backup::snapshot(source, backupTarget)); }, &ok)).seconds);
     }
     if (!ok)
         state.SkipWithError("a copy or backup failed");
     const double n = double(state.iterations());
     state.counters["MB"] = QFileInfo(source).size() / 1e6;
-    state.counters["copy_ms"] = 1000 * copySeconds / n;
-    state.counters["backup_ms"] = 1000 * backupSeconds / n;
-    state.counters["backup_per_copy"] = copySeconds > 0 ? backupSeconds / copySeconds : 0;
-    QFile::remove(copyTarget);
-    QFile::remove(backupTarget);
+    state.counters["copy_ms"] = 1000 * copy.seconds / n;
+    state.counters["chunk_copy_ms"] = 1000 * chunks.seconds / n;
+    state.counters["backup_ms"] = 1000 * backup.seconds / n;
+    state.counters["backup_per_copy"] = backup.seconds / copy.seconds;
+    state.counters["backup_per_chunk_copy"] = backup.seconds / chunks.seconds;
+    state.counters["cpu_backup_per_chunk_copy"] = backup.cpuSeconds / chunks.cpuSeconds;
+    for (const QString &t : {copyTarget, chunkTarget, backupTarget})
+        QFile::remove(t);
 }
 
 } // namespace

@@ -117,7 +117,6 @@ Status copyPages(const QString &source, const QString &aside, const Progress &pr
     // A file nobody else sees yet: no journal, no syncing page by page (it is synced once, whole).
     to.exec("PRAGMA journal_mode=OFF");
     to.exec("PRAGMA synchronous=OFF");
-    to.exec("PRAGMA cache_size=-65536");
 
     // The snapshot: a read transaction held until the last page is copied, so writers of other
     // connections go on in the write-ahead log and the copy never starts over.
@@ -193,6 +192,7 @@ Status verify(const QString &file)
     Connection db(file, SQLITE_OPEN_READWRITE);
     if (!db.ok())
         return Status::failure(QStringLiteral("فايل %1 باز نمي شود.").arg(db::shownPath(file)), db.error());
+    db.exec("PRAGMA mmap_size=1073741824");
     const auto mode = db.column("PRAGMA journal_mode=DELETE");
     const auto id = db.column("PRAGMA application_id");
     if (!mode || mode->value(0) != QLatin1String("delete") || !id
