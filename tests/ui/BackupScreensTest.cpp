@@ -239,12 +239,10 @@ TEST_P(ExitScreenTest, ExitWithAutomaticBackupRunsTheStepsAndEnds)
     EXPECT_FALSE(control<QPushButton>("cmd_Cancel")->isEnabled());
     ASSERT_TRUE(accepted.wait(30000));
     EXPECT_EQ(control<QProgressBar>("PB")->value(), 100);
+    EXPECT_EQ(waybillRows(), 1);   // the unfinished row went; the finished waybill stays
     if (local) {
         EXPECT_EQ(backups(), QStringList{QStringLiteral("Auto_Transport_Sal1405_14050211_1745.bak")});
-        EXPECT_EQ(waybillRows(), 1);   // the unfinished row went; the finished waybill stays
         EXPECT_TRUE(t->prompter().shown().isEmpty());
-    } else {
-        EXPECT_EQ(waybillRows(), 2);   // on a shared server the clean-up is left to a single seat
     }
 }
 

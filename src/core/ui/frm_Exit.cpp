@@ -89,11 +89,10 @@ void frm_Exit::tick()
     if (step == BackupStep && m_exitWithBackup->isChecked()) {
         backUp();
     } else if (step == CleanUpStep) {
-        // Waybill rows left unfinished by an interrupted entry. On a shared server another seat may
-        // be entering one right now, so there the clean-up is left to a single seat. A failure
-        // leaves the rows for the next exit; nothing is lost by it.
-        if (!m_session.networkMode)
-            (void)waybill::Waybills::removeUnfinished(m_session.db());
+        // Waybill rows left unfinished by an interrupted entry (removeUnfinished leaves alone what
+        // another seat is entering right now). A failure leaves the rows for the next exit;
+        // nothing is lost by it.
+        (void)waybill::Waybills::removeUnfinished(m_session.db());
     } else if (step >= 100) {
         m_timer->stop();
         accept();
