@@ -89,12 +89,23 @@ Status failed(const QString &target, const QString &detail)
                            detail);
 }
 
-// Only a fiscal-year database of ours may be replaced by a backup.
-Status mayReplace(const QString &target)
+// Only an earlier backup may be replaced by a backup: a ".bak" file holding a fiscal-year database
+// of ours that is whole by itself. A year's own database (named otherwise, in write-ahead-log mode,
+// or with a journal beside it) never is.
+Status mayReplace(const QString &source, const QString &target)
 {
     if (!QFileInfo::exists(target) && !QFileInfo(target).isSymLink())
         return Status::success();
+    const QString same = QFileInfo(source).canonicalFilePath();
+    bool inUse = QFileInfo(target).canonicalFilePath() == same;
+    for (const char *journal : {"-wal", "-shm", "-journal"})
+        inUse = inUse || QFileInfo::exists(target + QLatin1String(journal));
     const auto header = db::SqliteHeader::read(target);
+    if (inUse || (header && header->wal)
+        || (header && header->applicationId == db::kFiscalYearApplicationId && !target.endsWith(fileSuffix())))
+        return Status::failure(failedMessage() + QLatin1Char('\n')
+                                   + QStringLiteral("فايل %1 بانک اطلاعاتي يک سال مالي است و پشتيبان به جاي آن نوشته نمي شود.")
+                                         .arg(db::shownPath(target)));
     if (QFileInfo(target).isSymLink() || !header || header->applicationId != db::kFiscalYearApplicationId)
         return Status::failure(failedMessage() + QLatin1Char('\n')
                                    + QStringLiteral("فايل %1 از قبل وجود دارد و پشتيبان اين نرم افزار نيست؛ اين فايل تغيير داده نشد.")
@@ -210,7 +221,7 @@ Status snapshot(const QString &source, const QString &target, const Progress &pr
 {
     if (Status s = db::Database::checkFile(source); !s)
         return failed(target, s.message());
-    if (Status s = mayReplace(target); !s)
+    if (Status s = mayReplace(source, target); !s)
         return s;
     const QFileInfo place(target);
     if (!place.dir().exists())

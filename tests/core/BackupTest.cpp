@@ -3,6 +3,7 @@
 #include "FileState.h"
 
 #include "accounting/LedgerCheck.h"
+#include "core/AdminTasks.h"
 #include "core/Backup.h"
 #include "core/FiscalYears.h"
 #include "db/Query.h"
@@ -120,6 +121,16 @@ TEST_P(BackupTest, ABackupReplacesOnlyABackupOfOurs)
         {"a text file", "my notes\n", false},
         {"another program's database", f.readAll(), false},
     };
+    // A year's own database, this one or another, is never replaced.
+    for (const QString &target : {source, *t->session().folder().yearDatabase(QStringLiteral("1404"))}) {
+        if (!QFileInfo::exists(target))
+            ASSERT_TRUE(core::createYearNonInteractive(t->session().folder(), QStringLiteral("1404"), QDate::currentDate()));
+        const test::FileState before = test::FileState::of(target);
+        const Status made = backup::snapshot(source, target);
+        EXPECT_FALSE(made);
+        EXPECT_TRUE(made.message().contains(QStringLiteral("بانک اطلاعاتي يک سال مالي است"))) << made.message().toStdString();
+        EXPECT_EQ(test::FileState::of(target), before);
+    }
     for (const Case &c : cases) {
         const QString target = dir.filePath(QString::fromLatin1(c.what) + QStringLiteral(".bak"));
         if (!c.before.isEmpty())
