@@ -1,5 +1,6 @@
 // Tavo Transport: a road-freight office's waybills, accounts and reports.
 #include "core/AdminTasks.h"
+#include "core/BackupTasks.h"
 #include "core/DataFolder.h"
 #include "core/ServerBackup.h"
 #include "core/ServerOffice.h"
@@ -67,7 +68,8 @@ bool wantsWindowlessTask(int argc, char **argv)
     for (int i = 1; i < argc; ++i) {
         const QByteArray arg(argv[i]);
         if (arg.startsWith("--create-year") || arg == "--reset-admin-password" || arg == "--help" || arg == "-h"
-            || arg.startsWith("--server") || arg.startsWith("--backup") || arg.startsWith("--restore") || arg == "--new-year")
+            || arg.startsWith("--server") || arg == "--backup" || arg.startsWith("--restore") || arg == "--new-year"
+            || arg == "--check")
             return true;
     }
     return false;
@@ -100,18 +102,26 @@ int main(int argc, char **argv)
                                                  "(the administrator's password is read from standard input)."),
                                   QStringLiteral("URI"));
     QCommandLineOption server(QStringLiteral("server"),
-                              QStringLiteral("The office's server: alone, points this seat at it; with --backup or "
-                                             "--restore, the server they work on."),
+                              QStringLiteral("The office's server: alone, points this seat at it; with --backup, --restore "
+                                             "or --new-year, the server they work on."),
                               QStringLiteral("URI"));
-    QCommandLineOption backup(QStringLiteral("backup"),
-                              QStringLiteral("Back up the server's current year (or the year=YYYY of --server) into FILE."),
-                              QStringLiteral("FILE"));
-    QCommandLineOption restore(QStringLiteral("restore"), QStringLiteral("Restore a year's backup FILE on the server."),
-                               QStringLiteral("FILE"));
     QCommandLineOption newYear(QStringLiteral("new-year"),
                                QStringLiteral("Close the default fiscal year (or, with --server, the server's current year) "
                                               "into the next one, which becomes the default."));
-    parser.addOptions({dataDir, createYear, resetAdmin, serverInit, server, backup, restore, newYear});
+        QCommandLineOption backUp(QStringLiteral("backup"),
+                              QStringLiteral("Back up the default fiscal year to FILE (default: a new file in the "
+                                             "backup folder) and exit."));
+    QCommandLineOption restoreFrom(QStringLiteral("restore"),
+                                   QStringLiteral("Restore the default fiscal year (or, with --server, a server year) from the backup FILE and exit."),
+                                   QStringLiteral("FILE"));
+    QCommandLineOption confirmYear(QStringLiteral("confirm-year"),
+                                   QStringLiteral("With --restore: accept a backup of this other fiscal year."),
+                                   QStringLiteral("YYYY"));
+    QCommandLineOption check(QStringLiteral("check"),
+                             QStringLiteral("Check every fiscal year (quick_check and the ledger check) and exit."));
+    parser.addOptions({dataDir, createYear, resetAdmin, serverInit, server, newYear, backUp, restoreFrom, confirmYear, check});
+    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("With --backup: where to write the backup."),
+                                 QStringLiteral("[FILE]"));
     parser.process(app);
 
     const tavo::core::DataFolder folder(parser.value(dataDir));
@@ -138,15 +148,15 @@ int main(int argc, char **argv)
                                                 .arg(done->closed, done->created)
                                           : QString());
     }
-    if (parser.isSet(backup) || parser.isSet(restore)) {
-        if (!parser.isSet(server)) {
-            QTextStream(stderr) << "--backup and --restore take the office's server: --server URI.\n";
-            return 1;
+    if (parser.isSet(server) && (parser.isSet(backUp) || parser.isSet(restoreFrom))) {
+        if (parser.isSet(backUp)) {
+            const QStringList files = parser.positionalArguments();
+            if (files.size() != 1)
+                return report(tavo::Status::failure(QStringLiteral("--server URI --backup takes one file.")), {});
+            return report(tavo::core::serverbackup::backup(parser.value(server), files.first()),
+                          QStringLiteral("Backed up into %1").arg(files.first()));
         }
-        if (parser.isSet(backup))
-            return report(tavo::core::serverbackup::backup(parser.value(server), parser.value(backup)),
-                          QStringLiteral("Backed up into %1").arg(parser.value(backup)));
-        auto restored = tavo::core::serverbackup::restore(parser.value(server), parser.value(restore));
+        auto restored = tavo::core::serverbackup::restore(parser.value(server), parser.value(restoreFrom));
         return report(restored.status(),
                       restored && !restored.value().isEmpty()
                           ? QStringLiteral("Restored; the year as it was before is kept in schema %1.").arg(restored.value())
@@ -164,6 +174,34 @@ int main(int argc, char **argv)
         }
         return report(tavo::core::resetAdministratorPassword(folder, first),
                       QStringLiteral("The administrator's password was set."));
+    }
+
+    if (parser.isSet(backUp)) {
+        const QStringList files = parser.positionalArguments();
+        if (files.size() > 1)
+            return report(tavo::Status::failure(QStringLiteral("--backup takes one file.")), {});
+        auto made = tavo::core::backUpDefaultYear(folder, files.value(0));
+        return report(made ? tavo::Status::success() : made.status(),
+                      made ? QStringLiteral("Backup written to %1").arg(made.value()) : QString());
+    }
+    if (parser.isSet(restoreFrom)) {
+        auto safety = tavo::core::restoreDefaultYear(folder, parser.value(restoreFrom), parser.value(confirmYear));
+        return report(safety ? tavo::Status::success() : safety.status(),
+                      safety ? QStringLiteral("Restored %1; the year as it was is kept in %2")
+                                   .arg(parser.value(restoreFrom), safety.value())
+                             : QString());
+    }
+    if (parser.isSet(check)) {
+        auto found = tavo::core::checkYears(folder);
+        if (found) {
+            QTextStream out(stdout);
+            for (const QString &line : found->lines)
+                out << line << '\n';
+        }
+        return report(!found ? found.status()
+                             : found->sound ? tavo::Status::success()
+                                            : tavo::Status::failure(QStringLiteral("Some fiscal years are not sound.")),
+                      QStringLiteral("Every fiscal year is sound."));
     }
 
     // No display name: the window manager would append it to every screen's own caption.

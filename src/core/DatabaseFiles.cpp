@@ -20,7 +20,8 @@ Status step(const StepHook &hook, const QString &name)
     return hook ? hook(name) : Status::success();
 }
 
-// A byte copy into a new owner-only file; an existing target is never overwritten.
+} // namespace
+
 Status copyOwnerOnly(const QString &from, const QString &to)
 {
     const QString failed = QStringLiteral("امکان کپي فايل %1 وجود ندارد.").arg(db::shownPath(from));
@@ -39,8 +40,6 @@ Status copyOwnerOnly(const QString &from, const QString &to)
         return Status::failure(failed, out.errorString());
     return Status::success();
 }
-
-} // namespace
 
 void removeLeftovers(const QString &path)
 {

@@ -19,6 +19,10 @@ using StepHook = std::function<Status(const QString &step)>;
 Status build(const QString &path, const QString &copyOf, const std::function<Status(db::Database &)> &fill,
              const StepHook &hook = {});
 
+// A byte copy of a file that is not in use into a new owner-only file; an existing target is
+// never overwritten.
+Status copyOwnerOnly(const QString &from, const QString &to);
+
 // Removes what interrupted builds of `path` left beside it.
 void removeLeftovers(const QString &path);
 // Removes a database file of ours together with its journals.

@@ -214,21 +214,22 @@ TEST_F(MainWindowTest, RemindersOnceAtStartUpAndNotAfterALock)
                               {{QStringLiteral("Full_Name"), QStringLiteral("رضا")},
                                {QStringLiteral("T_Bime_Badane"), QStringLiteral("1400/01/01")},
                                {QStringLiteral("T_Bime_Sales"), modDate::todayPlusDays(3)}}));
+    record(core::targets::backup());
     record(QStringLiteral("frm_Bime_Badane"));
     record(QStringLiteral("frm_Bime_Sales"));
 
     auto w = open();
     t->prompter().answer(QStringLiteral("بله"));
     w->startUp();
-    ASSERT_GE(t->prompter().shown().size(), 2);
+    ASSERT_EQ(t->prompter().shown().size(), 1);
     EXPECT_EQ(t->prompter().shown()[0].text, QStringLiteral(".مدت آخرين پشتيبان گيري شما بيشر از  '7'   روز شده است"));
     EXPECT_EQ(t->prompter().shown()[0].buttons, (QStringList{QStringLiteral("بله"), QStringLiteral("خير")}));
-    // The backup is not among the screens yet.
-    EXPECT_EQ(t->prompter().shown()[1].text, frm_Main::notReadyMessage());
-    ASSERT_EQ(opened.size(), 2);
-    EXPECT_EQ(opened[0].form, QStringLiteral("frm_Bime_Badane"));
-    EXPECT_EQ(opened[0].argument.toString(), modDate::todayPlusDays(5));
-    EXPECT_EQ(opened[1].form, QStringLiteral("frm_Bime_Sales"));
+    // "بله" opens the backup.
+    ASSERT_EQ(opened.size(), 3);
+    EXPECT_EQ(opened[0].form, core::targets::backup());
+    EXPECT_EQ(opened[1].form, QStringLiteral("frm_Bime_Badane"));
+    EXPECT_EQ(opened[1].argument.toString(), modDate::todayPlusDays(5));
+    EXPECT_EQ(opened[2].form, QStringLiteral("frm_Bime_Sales"));
 
     QSignalSpy locked(w.get(), &frm_Main::lockRequested);
     QSignalSpy exited(w.get(), &frm_Main::exitRequested);

@@ -162,7 +162,6 @@ TEST(Program, EndsWhereItIsMeantToAndNowhereElse)
         {"login's exit button", true, QStringLiteral("frm_Login"),
          [](QWidget *w) { w->findChild<QPushButton *>(QStringLiteral("cmd_Exit"))->click(); }, 0},
         {"login closed by the window manager", true, QStringLiteral("frm_Login"), [](QWidget *w) { w->close(); }, 0},
-        {"main window closed", false, QStringLiteral("frm_Main"), [](QWidget *w) { w->close(); }, 0},
     };
     for (const Case &c : cases) {
         QTemporaryDir dir;
@@ -184,6 +183,31 @@ TEST(Program, EndsWhereItIsMeantToAndNowhereElse)
         }
         EXPECT_EQ(program.quitCode, c.expectedCode) << c.what;
     }
+}
+
+TEST(Program, ClosingTheMainWindowGoesThroughTheExitScreen)
+{
+    QTemporaryDir dir;
+    const core::DataFolder folder(dir.path() + QStringLiteral("/data"));
+    yearWithLogin(folder, false);
+    if (HasFatalFailure())
+        return;
+    WindowedPrompter prompter;
+    ProgramRun program(folder, prompter);
+    ASSERT_EQ(program.runUntilWindow(QStringLiteral("frm_Main")), ProgramRun::Reached);
+    // Cancel brings the main window back; the program goes on.
+    ProgramRun::topLevel(QStringLiteral("frm_Main"))->close();
+    ASSERT_EQ(program.runUntilWindow(QStringLiteral("frm_Exit")), ProgramRun::Reached);
+    EXPECT_FALSE(program.quitCode);
+    ProgramRun::topLevel(QStringLiteral("frm_Exit"))->findChild<QPushButton *>(QStringLiteral("cmd_Cancel"))->click();
+    ASSERT_EQ(program.runUntilWindow(QStringLiteral("frm_Main")), ProgramRun::Reached);
+    EXPECT_FALSE(program.quitCode);
+    // Closing it again and confirming ends the program once the steps are done.
+    ProgramRun::topLevel(QStringLiteral("frm_Main"))->close();
+    ASSERT_EQ(program.runUntilWindow(QStringLiteral("frm_Exit")), ProgramRun::Reached);
+    ProgramRun::topLevel(QStringLiteral("frm_Exit"))->findChild<QPushButton *>(QStringLiteral("cmd_OK"))->click();
+    EXPECT_EQ(program.runUntil([] { return false; }), ProgramRun::Reached);
+    EXPECT_EQ(program.quitCode, 0);
 }
 
 TEST(Splash, FirstStartAsksCreatesTheYearAndContinues)

@@ -1,10 +1,10 @@
 #include "core/ui/AppController.h"
 
 #include "core/Authentication.h"
+#include "core/ui/frm_Exit.h"
 #include "core/ui/frm_Login.h"
 #include "core/ui/frm_Main.h"
 #include "core/ui/frm_Splash.h"
-#include "waybill/Waybills.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -28,6 +28,7 @@ AppController::AppController(core::DataFolder folder, core::Prompter &prompter, 
 
 AppController::~AppController()
 {
+    delete m_exit;
     delete m_main;
     delete m_login;
     delete m_splash;
@@ -79,6 +80,19 @@ void AppController::showLogin()
     login->activateWindow();
 }
 
+void AppController::showExit()
+{
+    auto *exit = new frm_Exit(*m_session, m_prompter);
+    exit->setAttribute(Qt::WA_DeleteOnClose);
+    m_exit = exit;
+    connect(exit, &QDialog::accepted, this, [this] { Q_EMIT quitRequested(0); });
+    // Cancel: back to the main window, without the start-up reminders.
+    connect(exit, &QDialog::rejected, this, [this] { showMain(m_session->userId); });
+    centre(exit);
+    exit->show();
+    exit->activateWindow();
+}
+
 void AppController::showMain(qint64 userId)
 {
     m_session->userId = userId;
@@ -93,13 +107,7 @@ void AppController::showMain(qint64 userId)
     // The lock closes the main window (without the exit screen) and brings the login back; the
     // next main window skips the start-up reminders.
     connect(main, &frm_Main::lockRequested, this, &AppController::showLogin);
-    connect(main, &frm_Main::exitRequested, this, [this] {
-        // Waybills left unfinished by an interrupted entry go on the way out: this seat's own,
-        // and those of seats that are gone; another seat's entry in progress stays.
-        // A failure leaves the rows for the next exit; nothing is lost by it.
-        (void)waybill::Waybills::removeUnfinished(m_session->db());
-        Q_EMIT quitRequested(0);
-    });
+    connect(main, &frm_Main::exitRequested, this, &AppController::showExit);
     main->showMaximized();
     // The closed-year message and the reminders come once the window is on the screen.
     QTimer::singleShot(0, main, [main] { main->startUp(); });

@@ -1,7 +1,7 @@
 #pragma once
 // Leads the program from the splash through the login to the main window, and back to the
 // login when the user locks the program. It alone decides when the program ends (quitRequested):
-// after a start-up failure, at the login's exit and at the main window's exit.
+// after a start-up failure, at the login's exit and when the exit screen has done its steps.
 #include "core/Prompter.h"
 #include "core/Session.h"
 
@@ -35,12 +35,15 @@ private:
     void onSplashFinished(bool loginRequired);
     void showLogin();
     void showMain(qint64 userId);
+    // The exit screen, whenever the main window closes normally.
+    void showExit();
 
     core::DataFolder m_folder;
     core::Prompter &m_prompter;
     QPointer<frm_Splash> m_splash;
     QPointer<QWidget> m_login;
     QPointer<QWidget> m_main;
+    QPointer<QWidget> m_exit;
     std::unique_ptr<core::Session> m_session;
     std::unique_ptr<QLockFile> m_lock;
     db::DatabasePtr m_settings;

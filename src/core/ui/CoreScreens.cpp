@@ -1,6 +1,8 @@
 // The screens of the application core, by form name.
 #include "core/ui/ScreenRegistry.h"
 
+#include "core/CommandTable.h"
+#include "core/ui/BackupRestore.h"
 #include "core/ui/frm_Calander.h"
 #include "core/ui/frm_Network.h"
 #include "core/ui/frm_Print_Setting.h"
@@ -24,6 +26,17 @@ void registerCoreScreens(ScreenRegistry &registry)
         });
         dialog.exec();
         if (restart)
+            QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::exit(0); },
+                                      Qt::QueuedConnection);
+    });
+    registry.add(core::targets::backup(), [](ScreenContext &c) {
+        QtFileChooser chooser;
+        BackupRestore(c.session, c.prompter, c.parent, chooser).backUp();
+    });
+    registry.add(core::targets::restore(), [](ScreenContext &c) {
+        QtFileChooser chooser;
+        // The program ends after a restore, so that it opens the restored year afresh.
+        if (BackupRestore(c.session, c.prompter, c.parent, chooser).restore())
             QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::exit(0); },
                                       Qt::QueuedConnection);
     });

@@ -1,0 +1,116 @@
+#include "core/BackupTasks.h"
+
+#include "accounting/LedgerCheck.h"
+#include "core/Backup.h"
+#include "core/Restore.h"
+#include "core/Startup.h"
+
+#include <QFileInfo>
+
+namespace tavo::core {
+
+namespace {
+
+struct DefaultYear {
+    QString year;
+    QString path;
+};
+
+// The default year of the data folder, which must be a local one.
+Result<DefaultYear> defaultYear(const DataFolder &folder)
+{
+    if (!QFileInfo::exists(folder.settingsDatabase()))
+        return Status::failure(QStringLiteral("در پوشه %1 سال مالي اي ايجاد نشده است.").arg(db::shownPath(folder.root())));
+    Startup startup(folder);
+    if (Status s = startup.openSettings(); !s)
+        return s;
+    auto plan = startup.plan(QDate::currentDate());
+    if (!plan)
+        return plan.status();
+    if (plan->kind == Startup::Plan::Network)
+        return Status::failure(backup::serverRefusal());
+    if (plan->kind != Startup::Plan::OpenYear)
+        return Status::failure(QStringLiteral(".سال مالي پيش فرض براي اجراي نرم افزار وجود ندارد"));
+    return DefaultYear{plan->year, plan->location.path};
+}
+
+} // namespace
+
+Result<QString> backUpDefaultYear(const DataFolder &folder, const QString &file, const QDateTime &now)
+{
+    auto year = defaultYear(folder);
+    if (!year)
+        return year.status();
+    QString target = file;
+    if (target.isEmpty()) {
+        if (!DataFolder::makePath(folder.backupFolder()))
+            return Status::failure(backup::failedMessage(), folder.backupFolder());
+        target = folder.backupFolder() + backup::proposedName(year->year, now) + backup::fileSuffix();
+    }
+    target = QFileInfo(target).absoluteFilePath();
+    auto db = Startup::openYear(db::Location::sqlite(year->path));
+    if (!db)
+        return Status::failure(Startup::cannotOpenYearMessage(year->year, db.message()), db.status().detail());
+    if (Status s = backup::backUpYear(*db.value(), 1, target, now.date()); !s)
+        return s;
+    return target;
+}
+
+Result<QString> restoreDefaultYear(const DataFolder &folder, const QString &file, const QString &confirmedYear,
+                                   const QDateTime &now)
+{
+    // The program keeps its year open while it runs; a restore under it would be lost or worse.
+    auto lock = folder.lockAgainstSecondCopy();
+    if (!lock)
+        return Status::failure(restore::failedMessage() + QLatin1Char('\n')
+                               + QStringLiteral("برنامه روي پوشه اطلاعات %1 باز است؛ نخست آن را ببنديد.")
+                                     .arg(db::shownPath(folder.root())));
+    auto year = defaultYear(folder);
+    if (!year)
+        return year.status();
+    return restore::restoreYear(QFileInfo(file).absoluteFilePath(), year->path, year->year, confirmedYear,
+                                folder.backupFolder(), now);
+}
+
+Result<YearsCheck> checkYears(const DataFolder &folder)
+{
+    if (!QFileInfo::exists(folder.settingsDatabase()))
+        return Status::failure(QStringLiteral("در پوشه %1 سال مالي اي ايجاد نشده است.").arg(db::shownPath(folder.root())));
+    Startup startup(folder);
+    if (Status s = startup.openSettings(); !s)
+        return s;
+    auto years = FiscalYearRegistry(startup.settings(), folder).list();
+    if (!years)
+        return years.status();
+    YearsCheck result;
+    auto fault = [&result](const QString &year, const QString &what) {
+        result.sound = false;
+        result.lines << year + QStringLiteral(": ") + what;
+    };
+    for (const FiscalYearEntry &entry : years.value()) {
+        if (!entry.problem.isEmpty()) {
+            fault(entry.year, entry.problem);
+            continue;
+        }
+        auto db = Startup::openYear(db::Location::sqlite(entry.databasePath));
+        if (!db) {
+            fault(entry.year, db.message() + QLatin1Char(' ') + db.status().detail());
+            continue;
+        }
+        auto problems = accounting::ledgerProblems(*db.value());
+        if (!problems) {
+            fault(entry.year, problems.message() + QLatin1Char(' ') + problems.status().detail());
+        } else if (!problems->isEmpty()) {
+            fault(entry.year, QStringLiteral("ledger check found %1 problem(s)").arg(problems->size()));
+            for (const QString &p : problems.value())
+                result.lines << QStringLiteral("  ") + p;
+        } else {
+            result.lines << entry.year + QStringLiteral(": ok (quick_check, ledger check)");
+        }
+    }
+    if (years->isEmpty())
+        result.lines << QStringLiteral("no fiscal year is registered");
+    return result;
+}
+
+} // namespace tavo::core

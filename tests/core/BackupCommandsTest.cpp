@@ -1,0 +1,115 @@
+// The backup, restore and check tasks of the command line, run as an administrator's script runs
+// them: the program itself, its exit status and the line it prints.
+#include "FileState.h"
+
+#include "core/Backup.h"
+#include "core/DataFolder.h"
+#include "db/Query.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace tavo;
+
+namespace {
+
+QString program()
+{
+    const QString named = qEnvironmentVariable("TAVO_PROGRAM");
+    return named.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/../tavo-transport") : named;
+}
+
+struct ProgramRun {
+    int status = -1;
+    QString out;   // standard output and standard error together
+};
+
+ProgramRun runProgram(const QStringList &arguments)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(program(), arguments);
+    if (!p.waitForFinished(120000))
+        return {};
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAll())};
+}
+
+} // namespace
+
+TEST(BackupCommands, EachTaskPrintsOneLineAndSaysByItsStatusWhetherItWorked)
+{
+    QTemporaryDir dir;
+    const QString data = dir.filePath(QStringLiteral("data"));
+    const core::DataFolder folder(data);
+    ASSERT_EQ(runProgram({QStringLiteral("--data-dir"), data, QStringLiteral("--create-year"), QStringLiteral("1405")}).status, 0);
+    const QString year = *folder.yearDatabase(QStringLiteral("1405"));
+    const QString chosen = dir.filePath(QStringLiteral("chosen.bak"));
+    const QString text = dir.filePath(QStringLiteral("notes.bak"));
+    test::writeFile(text, "my notes\n");
+    // A ledger row without its voucher, written into the year after the backups below.
+    auto spoil = [&] {
+        auto db = db::Database::open(db::Location::sqlite(year));
+        ASSERT_TRUE(db);
+        ASSERT_TRUE(db::insertRow(*db.value(), QStringLiteral("tbl_Moein"),
+                                  {{QStringLiteral("ID_Sanad"), 999}, {QStringLiteral("No_THesab"), QStringLiteral("Customer")},
+                                   {QStringLiteral("ID_THesab"), 1}}));
+    };
+
+    struct Case {
+        const char *what;
+        QStringList arguments;
+        int status;
+        QString says;
+        std::function<void()> before = {};
+    };
+    const Case cases[] = {
+        {"backup to the backup folder", {QStringLiteral("--backup")}, 0,
+         QStringLiteral("Backup written to ") + folder.backupFolder() + QStringLiteral("Transport_Sal1405_")},
+        {"backup to a chosen file", {QStringLiteral("--backup"), chosen}, 0, QStringLiteral("Backup written to ") + chosen},
+        {"backup over a file that is not ours", {QStringLiteral("--backup"), text}, 1,
+         QStringLiteral("پشتيبان اين نرم افزار نيست")},
+        {"check of sound years", {QStringLiteral("--check")}, 0, QStringLiteral("1405: ok")},
+        {"restore of a backup", {QStringLiteral("--restore"), chosen}, 0,
+         QStringLiteral("Restored %1; the year as it was is kept in %2Before_Restore_Transport_Sal1405_")
+             .arg(chosen, folder.backupFolder())},
+        {"restore of a text file", {QStringLiteral("--restore"), text}, 1, QStringLiteral("بررسي نوع فايل")},
+        {"check of a year whose ledger is wrong", {QStringLiteral("--check")}, 1,
+         QStringLiteral("names voucher 999, which does not exist"), spoil},
+    };
+    for (const Case &c : cases) {
+        if (c.before)
+            c.before();
+        QStringList arguments{QStringLiteral("--data-dir"), data};
+        arguments << c.arguments;
+        const ProgramRun run = runProgram(arguments);
+        EXPECT_EQ(run.status, c.status) << c.what << "\n" << run.out.toStdString();
+        EXPECT_TRUE(run.out.contains(c.says)) << c.what << "\n" << run.out.toStdString();
+        if (c.status == 0 && c.arguments.first() != QLatin1String("--check"))
+            EXPECT_EQ(run.out.count(QLatin1Char('\n')), 1) << c.what << "\n" << run.out.toStdString();
+    }
+    EXPECT_EQ(test::FileState::of(text).bytes, QByteArray("my notes\n"));
+}
+
+TEST(BackupCommands, RestoreIsRefusedWhileTheProgramRunsOnTheDataFolder)
+{
+    QTemporaryDir dir;
+    const QString data = dir.filePath(QStringLiteral("data"));
+    const core::DataFolder folder(data);
+    ASSERT_EQ(runProgram({QStringLiteral("--data-dir"), data, QStringLiteral("--create-year"), QStringLiteral("1405")}).status, 0);
+    const QString chosen = dir.filePath(QStringLiteral("chosen.bak"));
+    ASSERT_EQ(runProgram({QStringLiteral("--data-dir"), data, QStringLiteral("--backup"), chosen}).status, 0);
+    const QString year = *folder.yearDatabase(QStringLiteral("1405"));
+    const test::FileState before = test::FileState::of(year);
+
+    auto running = folder.lockAgainstSecondCopy();   // as the program holds it while it runs
+    ASSERT_TRUE(running);
+    const ProgramRun refused = runProgram({QStringLiteral("--data-dir"), data, QStringLiteral("--restore"), chosen});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_TRUE(refused.out.contains(QStringLiteral("برنامه روي پوشه اطلاعات"))) << refused.out.toStdString();
+    EXPECT_EQ(test::FileState::of(year), before);
+    running.value()->unlock();
+    EXPECT_EQ(runProgram({QStringLiteral("--data-dir"), data, QStringLiteral("--restore"), chosen}).status, 0);
+}
