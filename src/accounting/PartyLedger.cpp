@@ -6,6 +6,9 @@
 #include "util/PersianWords.h"
 #include "util/TextFold.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
+
 namespace tavo::accounting {
 
 namespace {
@@ -163,14 +166,21 @@ Result<PartyLedgerRows> PartyLedger::read(db::Database &db, const LedgerParty &p
     const QString where = whose + balanceFilterSql(filter, values);
     const QString before = beforeCondition(filter, beforeValues);
 
-    // Both reads see the same ledger.
-    db::Transaction read(db);
-    if (!read.active())
-        return read.status();
-
     PartyLedgerRows out;
     Balance running;
+    // With a brought-forward line both reads see the same ledger: one transaction, on PostgreSQL
+    // with one snapshot for both statements.
+    std::optional<db::Transaction> read;
     if (!before.isEmpty()) {
+        read.emplace(db);
+        if (!read->active())
+            return read->status();
+        // Only the transaction's first statement may set it (not one inside a caller's transaction).
+        if (db.dialect().isPostgres() && db.transactionDepth() == 1) {
+            QSqlQuery snapshot(db.handle());
+            if (!snapshot.exec(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ")))
+                return Status::failure(QStringLiteral("دفتر خوانده نشد."), snapshot.lastError().text());
+        }
         db::TypedQuery sums(db, kLedger,
                             QStringLiteral("SELECT SUM(Bed) AS Bed, SUM(Bes) AS Bes, COUNT(*) AS Earlier FROM tbl_Moein WHERE ")
                                 + whose + before,
@@ -186,7 +196,8 @@ Result<PartyLedgerRows> PartyLedger::read(db::Database &db, const LedgerParty &p
     auto rows = readLedgerRows(db, where, values);
     if (!rows)
         return rows.status();
-    read.commit();
+    if (read)
+        read->commit();
 
     if (out.broughtForward) {
         QVariantMap line = broughtForwardLine(*out.broughtForward);

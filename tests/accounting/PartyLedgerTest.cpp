@@ -152,7 +152,7 @@ TEST_P(PartyLedgerTest, EachPeriodGivesItsRowsBroughtForwardSumsAndARunningBalan
         auto filter = accounting::ledgerFilter(c.option, c.boxes);
         ASSERT_TRUE(filter) << filter.message().toStdString();
         auto l = ledger(c.party, filter.value());
-        ASSERT_TRUE(l) << l.status().detail().toStdString();
+        ASSERT_TRUE(l) << l.message().toStdString() << l.status().detail().toStdString();
         QStringList texts;
         for (const QVariant &row : l->rows)
             texts << row.toMap().value(QStringLiteral("Sharh")).toString();
