@@ -54,6 +54,11 @@ QString beforeCondition(const BalanceFilter &f, QVariantList &values)
     return {};
 }
 
+Status unreadable(const QString &detail = {})
+{
+    return Status::failure(QStringLiteral("دفتر خوانده نشد. لطفا دوباره سعي نماييد."), detail);
+}
+
 QString sideMark(const Balance &b)
 {
     return b.isDebtor() ? QStringLiteral("بد") : b.isCreditor() ? QStringLiteral("بس") : QString();
@@ -174,19 +179,19 @@ Result<PartyLedgerRows> PartyLedger::read(db::Database &db, const LedgerParty &p
     if (!before.isEmpty()) {
         read.emplace(db);
         if (!read->active())
-            return read->status();
+            return unreadable(read->status().detail());
         // Only the transaction's first statement may set it (not one inside a caller's transaction).
         if (db.dialect().isPostgres() && db.transactionDepth() == 1) {
             QSqlQuery snapshot(db.handle());
             if (!snapshot.exec(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ")))
-                return Status::failure(QStringLiteral("دفتر خوانده نشد."), snapshot.lastError().text());
+                return unreadable(snapshot.lastError().text());
         }
         db::TypedQuery sums(db, kLedger,
                             QStringLiteral("SELECT SUM(Bed) AS Bed, SUM(Bes) AS Bes, COUNT(*) AS Earlier FROM tbl_Moein WHERE ")
                                 + whose + before,
                             beforeValues);
         if (!sums.exec() || !sums.next())
-            return sums.status().ok() ? Status::failure(QStringLiteral("دفتر خوانده نشد.")) : sums.status();
+            return sums.status().ok() ? unreadable() : sums.status();
         if (sums.integer(QStringLiteral("Earlier")) > 0) {
             const Balance earlier{sums.money(QStringLiteral("Bed")), sums.money(QStringLiteral("Bes"))};
             out.broughtForward = earlier;

@@ -47,8 +47,9 @@ struct PartyLedgerRows {
 
 class PartyLedger {
 public:
-    // One query for the rows of the period, one for the sums before it (both answered through an
-    // index on the party), read in one transaction so they agree.
+    // One query for the rows of the period and, when the period leaves earlier rows out, one for
+    // their sums; both are answered through an index on the party and read in one transaction (one
+    // snapshot) so they agree.
     static Result<PartyLedgerRows> read(db::Database &db, const LedgerParty &party, const BalanceFilter &filter);
 };
 
