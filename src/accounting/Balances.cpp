@@ -1,6 +1,6 @@
 #include "accounting/Balances.h"
 
-#include "accounting/ExpenseLedger.h"
+#include "accounting/PartyLedger.h"
 #include "db/Transaction.h"
 #include "db/TypedRows.h"
 #include "util/PersianWords.h"

@@ -77,24 +77,19 @@ Result<report::ReportRequest> waybillCopyRequest(db::Database &db, qint64 waybil
     return r;
 }
 
-Result<report::ReportRequest> registerRequest(db::Database &db, const RegisterFilter &filter)
-{
-    auto selection = WaybillRegister::select(filter);
-    if (!selection)
-        return selection.status();
-    WaybillRegister reg(db);
-    auto rows = reg.rows(filter);
-    if (!rows)
-        return rows.status();
+namespace {
 
+// The register's layout over the selected waybills, titled with the selection.
+report::ReportRequest registerReport(const QVariantList &rows, const QString &title, const QString &driverCaption)
+{
     report::ReportRequest r;
     r.name = QStringLiteral("Daftar-Barame");
     r.title = QStringLiteral("دفاتر بارنامه");
     r.fields.insert(QStringLiteral("Frestande_Girande"), QStringLiteral("فرستنده / گيرنده"));
     r.fields.insert(QStringLiteral("Mabda_Magsad"), QStringLiteral("مبدا / مقصد"));
-    r.fields.insert(QStringLiteral("Driver_Name"), QStringLiteral("راننده / وسيله نقليه"));
-    r.fields.insert(QStringLiteral("Name-Gozaresh"), QString(QStringLiteral("دفتر بارنامه ها - ") + selection->title));
-    for (const QVariant &v : rows.value()) {
+    r.fields.insert(QStringLiteral("Driver_Name"), driverCaption);
+    r.fields.insert(QStringLiteral("Name-Gozaresh"), title);
+    for (const QVariant &v : rows) {
         QVariantMap row = v.toMap();
         const auto text = [&](const char *c) { return row.value(QString::fromLatin1(c)).toString().trimmed(); };
         row.insert(QStringLiteral("Frestande_Girande"), QString(text("Frestande") + QLatin1Char('\n') + text("Girande")));
@@ -107,6 +102,38 @@ Result<report::ReportRequest> registerRequest(db::Database &db, const RegisterFi
         r.rows.append(row);
     }
     return r;
+}
+
+} // namespace
+
+Result<report::ReportRequest> registerRequest(db::Database &db, const RegisterFilter &filter)
+{
+    auto selection = WaybillRegister::select(filter);
+    if (!selection)
+        return selection.status();
+    auto rows = readWaybills(db, *selection);
+    if (!rows)
+        return rows.status();
+    return registerReport(rows.value(), QStringLiteral("دفتر بارنامه ها - ") + selection->title,
+                          QStringLiteral("راننده / وسيله نقليه"));
+}
+
+Result<report::ReportRequest> driverWaybillsRequest(db::Database &db, qint64 driverId, const QString &driverName,
+                                                    const RegisterFilter &filter)
+{
+    auto range = rangeConditions(filter.option, filter, DateCheck::Exact);
+    if (!range)
+        return range.status();
+    // The driver's waybills that carry a number (rows still being entered have none).
+    const QStringList where =
+        QStringList{QStringLiteral("ID_Driver = ?"), QStringLiteral("ID_Barname IS NOT NULL")} + range->where;
+    const WaybillSelection selection{waybillSelectSql(where), QVariantList{driverId} + range->values, range->title};
+    auto rows = readWaybills(db, selection);
+    if (!rows)
+        return rows.status();
+    const QString name = driverName.trimmed();
+    return registerReport(rows.value(), QStringLiteral("بارنامه هاي راننده ") + name + QStringLiteral(" - ") + range->title,
+                          QStringLiteral("نام راننده : ") + name);
 }
 
 } // namespace tavo::waybill

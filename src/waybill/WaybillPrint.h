@@ -31,4 +31,9 @@ Result<report::ReportRequest> waybillCopyRequest(db::Database &db, qint64 waybil
 // Mabda_Magsad, Driver_Name (column headings) and Name-Gozaresh (the selection's title).
 Result<report::ReportRequest> registerRequest(db::Database &db, const RegisterFilter &filter);
 
+// One driver's waybills (frm_G_Driver) in the register's layout, the driver column headed
+// "نام راننده : " and the driver's name. T1 holds a waybill number.
+Result<report::ReportRequest> driverWaybillsRequest(db::Database &db, qint64 driverId, const QString &driverName,
+                                                    const RegisterFilter &filter);
+
 } // namespace tavo::waybill

@@ -188,3 +188,38 @@ TEST_P(WaybillRegisterTest, TheRegisterReportNamesItsSelection)
         EXPECT_FALSE(r->fields.value(QString::fromLatin1(field)).toString().isEmpty()) << field;
     EXPECT_EQ(r->rows[0].toMap().value(QStringLiteral("Frestande_Girande")).toString(), QStringLiteral("شرکت آلفا\nفروشگاه بتا"));
 }
+
+TEST_P(WaybillRegisterTest, ADriversReportTakesOnlyThatDriversWaybills)
+{
+    confirmedWaybill(QStringLiteral("101"));
+    const qint64 other = confirmedWaybill(QStringLiteral("102"));
+    const qint64 later = confirmedWaybill(QStringLiteral("103"));
+    const qint64 otherDriver = insert(QStringLiteral("tbl_Driver"), {{QStringLiteral("Full_Name"), QStringLiteral("حسن")}});
+    ASSERT_TRUE(db::updateRow(db(), QStringLiteral("tbl_Barname_Group"), other, {{QStringLiteral("ID_Driver"), otherDriver}}));
+    setDate(later, QStringLiteral("1405/03/01"));
+
+    const std::vector<std::tuple<RegisterOption, waybill::WaybillRangeBoxes, QStringList>> cases = {
+        {RegisterOption::All, {}, {"101", "103"}},
+        {RegisterOption::Number, {.number = "101"}, {"101"}},
+        {RegisterOption::Number, {.number = "102"}, {}},   // another driver's number
+        {RegisterOption::Numbers, {.fromNumber = "9", .toNumber = "102"}, {"101"}},
+        {RegisterOption::Dates, {.fromDate = "1405/03/01", .toDate = "1405/03/31"}, {"103"}},
+    };
+    for (const auto &[option, boxes, expected] : cases) {
+        RegisterFilter f;
+        static_cast<waybill::WaybillRangeBoxes &>(f) = boxes;
+        f.option = option;
+        auto r = waybill::driverWaybillsRequest(db(), driver, QStringLiteral(" علي كريمي "), f);
+        ASSERT_TRUE(r) << r.message().toStdString();
+        QStringList numbers;
+        for (const QVariant &row : r->rows)
+            numbers << row.toMap().value(QStringLiteral("ID_Barname")).toString();
+        EXPECT_EQ(numbers, expected) << int(option);
+        EXPECT_EQ(r->name, QStringLiteral("Daftar-Barame"));
+        EXPECT_EQ(r->fields.value(QStringLiteral("Driver_Name")).toString(), QStringLiteral("نام راننده : علي كريمي"));
+    }
+    RegisterFilter empty;
+    empty.option = RegisterOption::Number;
+    empty.number = QStringLiteral(" ");
+    EXPECT_FALSE(waybill::driverWaybillsRequest(db(), driver, QStringLiteral("علي"), empty));
+}

@@ -3,6 +3,7 @@
 
 #include "accounting/ExpenseHeadings.h"
 #include "accounting/ui/BalanceScreen.h"
+#include "accounting/ui/JournalScreens.h"
 #include "accounting/ui/frm_Mali.h"
 #include "accounting/ui/frm_Moein_Hazine.h"
 #include "accounting/ui/frm_S_Select.h"
@@ -24,6 +25,13 @@ void showVoucherScreen(ScreenContext &c, Args... args)
         screen.exec();
 }
 
+template <typename Screen>
+void showReportScreen(ScreenContext &c)
+{
+    Screen screen(c);
+    screen.exec();
+}
+
 } // namespace
 
 void registerAccountingScreens(ScreenRegistry &registry)
@@ -37,11 +45,14 @@ void registerAccountingScreens(ScreenRegistry &registry)
         widgets::SimpleListEditor editor(accounting::expenseHeadingList(), c.session, c.prompter, c.parent);
         editor.exec();
     });
-    // The ledger of one expense heading.
-    registry.add(QStringLiteral("frm_Moein_Hazine"), [](ScreenContext &c) {
-        frm_Moein_Hazine screen(c);
-        screen.exec();
-    });
+    // The ledgers of one party (an account's takes the account as its argument), the journal and
+    // the voucher lists.
+    registry.add(QStringLiteral("frm_Moein"), [](ScreenContext &c) { showReportScreen<frm_Moein>(c); });
+    registry.add(QStringLiteral("frm_Moein_Driver"), [](ScreenContext &c) { showReportScreen<frm_Moein_Driver>(c); });
+    registry.add(QStringLiteral("frm_Moein_Hazine"), [](ScreenContext &c) { showReportScreen<frm_Moein_Hazine>(c); });
+    registry.add(QStringLiteral("frm_Rozname"), [](ScreenContext &c) { showReportScreen<frm_Rozname>(c); });
+    registry.add(QStringLiteral("frm_Sanad_Mamoli"), [](ScreenContext &c) { showReportScreen<frm_Sanad_Mamoli>(c); });
+    registry.add(QStringLiteral("frm_Sanad_Sotoni"), [](ScreenContext &c) { showReportScreen<frm_Sanad_Sotoni>(c); });
     registry.add(QStringLiteral("frm_Mali"), [](ScreenContext &c) { showVoucherScreen<frm_Mali>(c); });
     registry.add(QStringLiteral("frm_Sabt_Hazine"), [](ScreenContext &c) { showVoucherScreen<frm_Sabt_Hazine>(c); });
     // The argument of the editors is the voucher number.

@@ -1,6 +1,6 @@
 #include "accounting/ui/BalanceScreen.h"
 
-#include "accounting/ExpenseLedger.h"
+#include "accounting/PartyLedger.h"
 #include "accounting/ui/ReportPrinting.h"
 #include "accounting/ui/ReportTotal.h"
 #include "util/VisualText.h"

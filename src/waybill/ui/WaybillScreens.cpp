@@ -5,6 +5,7 @@
 #include "waybill/ui/WaybillSelect.h"
 #include "waybill/ui/frm_Barname_Add.h"
 #include "waybill/ui/frm_Daftar_Barname.h"
+#include "waybill/ui/frm_G_Driver.h"
 
 namespace tavo::ui {
 
@@ -16,6 +17,11 @@ void registerWaybillScreens(ScreenRegistry &registry)
     });
     registry.add(QStringLiteral("frm_G_Magsad"), [](ScreenContext &c) {
         frm_G_Magsad screen(c);
+        screen.exec();
+    });
+    // One driver's waybills.
+    registry.add(QStringLiteral("frm_G_Driver"), [](ScreenContext &c) {
+        frm_G_Driver screen(c);
         screen.exec();
     });
     registry.add(QStringLiteral("frm_Barname_Add"), [](ScreenContext &c) {
