@@ -62,7 +62,8 @@ bool wantsWindowlessTask(int argc, char **argv)
 {
     for (int i = 1; i < argc; ++i) {
         const QByteArray arg(argv[i]);
-        if (arg.startsWith("--create-year") || arg == "--reset-admin-password" || arg == "--help" || arg == "-h")
+        if (arg.startsWith("--create-year") || arg.startsWith("--generate-office") || arg == "--reset-admin-password"
+            || arg == "--help" || arg == "-h")
             return true;
     }
     return false;
@@ -90,13 +91,23 @@ int main(int argc, char **argv)
                                   QStringLiteral("YYYY"));
     QCommandLineOption resetAdmin(QStringLiteral("reset-admin-password"),
                                   QStringLiteral("Set the administrator's password (read from standard input)."));
-    parser.addOptions({dataDir, createYear, resetAdmin});
+    QCommandLineOption generateOffice(QStringLiteral("generate-office"),
+                                      QStringLiteral("Write a sample office (demo or large) into the default fiscal year "
+                                                     "(created when there is none) and exit."),
+                                      QStringLiteral("SIZE"));
+    parser.addOptions({dataDir, createYear, resetAdmin, generateOffice});
     parser.process(app);
 
     const tavo::core::DataFolder folder(parser.value(dataDir));
     if (parser.isSet(createYear))
         return report(tavo::core::createYearNonInteractive(folder, parser.value(createYear), QDate::currentDate()),
                       QStringLiteral("Fiscal year %1 created in %2").arg(parser.value(createYear), folder.root()));
+    if (parser.isSet(generateOffice)) {
+        QTextStream err(stderr);
+        auto made = tavo::core::generateOffice(folder, parser.value(generateOffice), QDate::currentDate(),
+                                               [&err](const QString &line) { err << line << '\n' << Qt::flush; });
+        return report(made.status(), made ? made.value() : QString());
+    }
     if (parser.isSet(resetAdmin)) {
         const QString first = readSecretLine(QStringLiteral("New administrator password: "));
         const QString second = readSecretLine(QStringLiteral("Repeat it: "));

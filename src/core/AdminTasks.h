@@ -4,6 +4,7 @@
 #include "util/Result.h"
 
 #include <QDate>
+#include <functional>
 
 namespace tavo::core {
 
@@ -13,5 +14,12 @@ Status createYearNonInteractive(const DataFolder &folder, const QString &year, c
 
 // Sets the administrator's password in the default fiscal year's database.
 Status resetAdministratorPassword(const DataFolder &folder, const QString &password);
+
+// Writes a believable office ("demo" or "large", see OfficeGenerator) into the default fiscal year,
+// creating the settings and the first year as the first start does when there are none. Refused
+// while another copy of the program works on the data folder, and for a year that already holds
+// waybills. progress gets a line now and then; the result is the one line that says what was made.
+Result<QString> generateOffice(const DataFolder &folder, const QString &size, const QDate &today,
+                               const std::function<void(const QString &)> &progress = {});
 
 } // namespace tavo::core
