@@ -69,7 +69,7 @@ bool wantsWindowlessTask(int argc, char **argv)
         const QByteArray arg(argv[i]);
         if (arg.startsWith("--create-year") || arg == "--reset-admin-password" || arg == "--help" || arg == "-h"
             || arg.startsWith("--server") || arg == "--backup" || arg.startsWith("--restore") || arg == "--new-year"
-            || arg == "--check")
+            || arg == "--check" || arg.startsWith("--generate-office"))
             return true;
     }
     return false;
@@ -108,7 +108,7 @@ int main(int argc, char **argv)
     QCommandLineOption newYear(QStringLiteral("new-year"),
                                QStringLiteral("Close the default fiscal year (or, with --server, the server's current year) "
                                               "into the next one, which becomes the default."));
-        QCommandLineOption backUp(QStringLiteral("backup"),
+    QCommandLineOption backUp(QStringLiteral("backup"),
                               QStringLiteral("Back up the default fiscal year to FILE (default: a new file in the "
                                              "backup folder) and exit."));
     QCommandLineOption restoreFrom(QStringLiteral("restore"),
@@ -119,7 +119,12 @@ int main(int argc, char **argv)
                                    QStringLiteral("YYYY"));
     QCommandLineOption check(QStringLiteral("check"),
                              QStringLiteral("Check every fiscal year (quick_check and the ledger check) and exit."));
-    parser.addOptions({dataDir, createYear, resetAdmin, serverInit, server, newYear, backUp, restoreFrom, confirmYear, check});
+    QCommandLineOption generateOffice(QStringLiteral("generate-office"),
+                                      QStringLiteral("Write a sample office (demo or large) into the default fiscal year "
+                                                     "(created when there is none) and exit."),
+                                      QStringLiteral("SIZE"));
+    parser.addOptions({dataDir, createYear, resetAdmin, serverInit, server, newYear, backUp, restoreFrom, confirmYear, check,
+                       generateOffice});
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("With --backup: where to write the backup."),
                                  QStringLiteral("[FILE]"));
     parser.process(app);
@@ -165,6 +170,12 @@ int main(int argc, char **argv)
     if (parser.isSet(server))
         return report(tavo::core::pointAtServer(folder, parser.value(server)),
                       QStringLiteral("This seat works on the office's server from its next start."));
+    if (parser.isSet(generateOffice)) {
+        QTextStream err(stderr);
+        auto made = tavo::core::generateOffice(folder, parser.value(generateOffice), QDate::currentDate(),
+                                               [&err](const QString &line) { err << line << '\n' << Qt::flush; });
+        return report(made.status(), made ? made.value() : QString());
+    }
     if (parser.isSet(resetAdmin)) {
         const QString first = readSecretLine(QStringLiteral("New administrator password: "));
         const QString second = readSecretLine(QStringLiteral("Repeat it: "));

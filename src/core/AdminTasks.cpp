@@ -5,6 +5,7 @@
 #include "core/NewFiscalYear.h"
 #include "core/ServerOffice.h"
 #include "core/YearCarryForward.h"
+#include "core/OfficeGenerator.h"
 #include "core/Startup.h"
 
 namespace tavo::core {
@@ -96,6 +97,45 @@ Result<YearClosed> closeServerYearIntoNext(const QString &address, const QDate &
     if (!created)
         return created.status();
     return YearClosed{closed, created.value()};
+}
+
+Result<QString> generateOffice(const DataFolder &folder, const QString &sizeName, const QDate &today,
+                               const std::function<void(const QString &)> &progress)
+{
+    const auto size = OfficeSize::named(sizeName);
+    if (!size)
+        return Status::failure(QStringLiteral("اندازه دفتر نمونه بايد demo يا large باشد."));
+    Startup startup(folder);
+    if (Status s = startup.openSettings(); !s)
+        return s;
+    auto lock = folder.lockAgainstSecondCopy();
+    if (!lock)
+        return lock.status();
+    auto plan = startup.plan(today);
+    if (!plan)
+        return plan.status();
+    if (plan->kind == Startup::Plan::OfferFirstYear) {
+        if (auto created = startup.createYear(plan->year, today, true); !created)
+            return created.status();
+        plan = startup.plan(today);
+        if (!plan)
+            return plan.status();
+    }
+    if (plan->kind != Startup::Plan::OpenYear && plan->kind != Startup::Plan::Network)
+        return Status::failure(QStringLiteral(".سال مالي پيش فرض براي اجراي نرم افزار وجود ندارد"));
+    auto db = Startup::openYear(plan->location);
+    if (!db)
+        return Status::failure(Startup::cannotOpenYearMessage(plan->year, db.message()), db.status().detail());
+    OfficeGenerator generator(*db.value(), size.value());
+    generator.setProgress(progress);
+    auto made = generator.generate();
+    if (!made)
+        return made.status();
+    const OfficeCounts &c = made.value();
+    return QStringLiteral("A %1 office was written into fiscal year %2 in %3: %4 accounts, %5 drivers, %6 waybills, "
+                          "%7 vouchers, %8 ledger rows.")
+        .arg(sizeName, yearstate::yearOf(*db.value()), plan->location.display())
+        .arg(c.accounts).arg(c.drivers).arg(c.waybills).arg(c.vouchers).arg(c.ledgerRows);
 }
 
 } // namespace tavo::core

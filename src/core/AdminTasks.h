@@ -4,6 +4,7 @@
 #include "util/Result.h"
 
 #include <QDate>
+#include <functional>
 
 namespace tavo::core {
 
@@ -28,5 +29,12 @@ Result<YearClosed> closeDefaultYearIntoNext(const DataFolder &folder, const QDat
 // The same on the office's server at the address: the current year is closed into the next, which
 // every seat opens at its next start. A seat in network mode closes its server's year this way.
 Result<YearClosed> closeServerYearIntoNext(const QString &address, const QDate &today);
+
+// Writes a believable office ("demo" or "large", see OfficeGenerator) into the default fiscal year,
+// creating the settings and the first year as the first start does when there are none. Refused
+// while another copy of the program works on the data folder, and for a year that already holds
+// waybills. progress gets a line now and then; the result is the one line that says what was made.
+Result<QString> generateOffice(const DataFolder &folder, const QString &size, const QDate &today,
+                               const std::function<void(const QString &)> &progress = {});
 
 } // namespace tavo::core

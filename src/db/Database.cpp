@@ -190,6 +190,7 @@ Database::~Database()
 
 void Database::close()
 {
+    clearStatements();
     if (!m_db.isValid())
         return;
     seats::release(*this);
@@ -233,6 +234,9 @@ Result<std::shared_ptr<Database>> Database::open(const Location &where, bool cre
                 return Status::failure(QStringLiteral("فايل %1 باز نمي شود.").arg(shownPath(where.path)), detail);
             }
             q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+            // A page cache of 32 MB rather than 2: the ledger's indexes of a large year stay in
+            // memory while postings add to them, instead of being read again for every row.
+            q.exec(QStringLiteral("PRAGMA cache_size=-32768"));
         }
         return database;
     }
@@ -266,8 +270,36 @@ Result<std::shared_ptr<Database>> Database::open(const Location &where, bool cre
     return database;
 }
 
+std::shared_ptr<Database::CachedStatement> Database::borrowStatement(const QString &sql)
+{
+    // Texts built on the fly (lists of marks, chosen columns) could fill the cache without end.
+    constexpr int kMostStatements = 256;
+    auto it = m_statements.find(sql);
+    if (it == m_statements.end()) {
+        if (m_statements.size() >= kMostStatements || !m_db.isValid())
+            return nullptr;
+        it = m_statements.insert(sql, std::make_shared<CachedStatement>());
+    }
+    if (it.value()->busy)
+        return nullptr;
+    it.value()->busy = true;
+    return it.value();
+}
+
+void Database::forgetStatement(const QString &sql)
+{
+    m_statements.remove(sql);
+}
+
+void Database::clearStatements()
+{
+    m_statements.clear();
+}
+
 Status Database::execute(const QString &sql)
 {
+    // A schema change may leave a prepared statement reading columns that are no longer there.
+    clearStatements();
     QSqlQuery q(m_db);
     if (!q.exec(sql))
         return Status::failure(QStringLiteral("خطا در اجراي دستور بانک اطلاعاتي."),

@@ -3,7 +3,9 @@
 #include "db/Dialect.h"
 #include "util/Result.h"
 
+#include <QHash>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <memory>
 
@@ -93,8 +95,25 @@ public:
 
     void close();
 
+    // Prepared statements that Query borrows and gives back, so that a statement run again and
+    // again (each ledger row of every posting) is prepared once per connection rather than once
+    // per row. A statement in use is not lent twice; schema statements (execute) and close()
+    // empty the cache.
+    struct CachedStatement {
+        QSqlQuery query;
+        bool prepared = false;
+        bool busy = false;
+    };
+    // The statement of this text, marked busy; none when it is in use or the cache is full.
+    std::shared_ptr<CachedStatement> borrowStatement(const QString &sql);
+    // Drops a statement that cannot be lent again as it is (its preparation failed, or values
+    // were bound and never run).
+    void forgetStatement(const QString &sql);
+    void clearStatements();
+
 private:
     Database(QSqlDatabase db, Location where);
+    QHash<QString, std::shared_ptr<CachedStatement>> m_statements;
     QSqlDatabase m_db;
     Dialect m_dialect;
     Location m_location;

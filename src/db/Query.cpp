@@ -4,18 +4,40 @@
 
 namespace tavo::db {
 
-Query::Query(Database &db, const QString &sql) : m_query(db.handle()), m_db(db), m_sql(sql)
+Query::Query(Database &db, const QString &sql) : m_cached(db.borrowStatement(sql)), m_query(&m_own), m_db(db), m_sql(sql)
 {
-    m_query.setForwardOnly(true);
-    m_query.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    if (!m_query.prepare(sql))
+    if (m_cached) {
+        m_query = &m_cached->query;
+        if (m_cached->prepared)
+            return;
+    }
+    *m_query = QSqlQuery(db.handle());
+    m_query->setForwardOnly(true);
+    m_query->setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (!m_query->prepare(sql)) {
         m_status = Status::failure(QStringLiteral("خطا در آماده سازي دستور بانک اطلاعاتي."),
-                                   m_query.lastError().text() + QStringLiteral(" — ") + sql);
+                                   m_query->lastError().text() + QStringLiteral(" — ") + sql);
+        return;
+    }
+    if (m_cached)
+        m_cached->prepared = true;
+}
+
+Query::~Query()
+{
+    if (!m_cached)
+        return;
+    // Given back finished: no open result keeps a read lock or a server cursor.
+    m_query->finish();
+    m_cached->busy = false;
+    if (!m_status.ok() || m_unrun > 0)
+        m_db.forgetStatement(m_sql);
 }
 
 Query &Query::bind(const QVariant &value)
 {
-    m_query.addBindValue(value);
+    m_query->addBindValue(value);
+    ++m_unrun;
     return *this;
 }
 
@@ -28,9 +50,10 @@ bool Query::exec()
 {
     if (!m_status.ok())
         return false;
-    if (!m_query.exec()) {
+    m_unrun = 0;
+    if (!m_query->exec()) {
         m_status = Status::failure(QStringLiteral("خطا در ذخيره يا خواندن اطلاعات."),
-                                   m_query.lastError().text() + QStringLiteral(" — ") + m_sql);
+                                   m_query->lastError().text() + QStringLiteral(" — ") + m_sql);
         return false;
     }
     return true;
@@ -38,7 +61,7 @@ bool Query::exec()
 
 bool Query::boolean(const QString &column) const
 {
-    const QVariant v = m_query.value(column);
+    const QVariant v = m_query->value(column);
     if (v.typeId() == QMetaType::QString) {
         const QString s = v.toString().toLower();
         return s == QLatin1String("1") || s == QLatin1String("t") || s == QLatin1String("true");
@@ -48,7 +71,7 @@ bool Query::boolean(const QString &column) const
 
 Money Query::money(const QString &column) const
 {
-    return moneyFromStored(m_query.value(column));
+    return moneyFromStored(m_query->value(column));
 }
 
 Money moneyFromStored(const QVariant &stored)

@@ -13,7 +13,12 @@ namespace tavo::db {
 
 class Query {
 public:
+    // The statement is prepared once per connection and text and then lent to every Query of the
+    // same text (see Database::borrowStatement); a Query gives it back, finished, when it goes.
     Query(Database &db, const QString &sql);
+    ~Query();
+    Query(const Query &) = delete;
+    Query &operator=(const Query &) = delete;
 
     Query &bind(const QVariant &value);
     Query &bind(const QString &value) { return bind(QVariant(value)); }
@@ -26,22 +31,25 @@ public:
 
     // Runs the statement; on failure status() says why.
     bool exec();
-    bool next() { return m_query.next(); }
+    bool next() { return m_query->next(); }
 
-    QVariant value(const QString &column) const { return m_query.value(column); }
-    QVariant value(int index) const { return m_query.value(index); }
-    QString text(const QString &column) const { return m_query.value(column).toString(); }
-    qint64 integer(const QString &column) const { return m_query.value(column).toLongLong(); }
+    QVariant value(const QString &column) const { return m_query->value(column); }
+    QVariant value(int index) const { return m_query->value(index); }
+    QString text(const QString &column) const { return m_query->value(column).toString(); }
+    qint64 integer(const QString &column) const { return m_query->value(column).toLongLong(); }
     bool boolean(const QString &column) const;
     Money money(const QString &column) const;
-    QSqlRecord record() const { return m_query.record(); }
-    int rowsAffected() const { return m_query.numRowsAffected(); }
+    QSqlRecord record() const { return m_query->record(); }
+    int rowsAffected() const { return m_query->numRowsAffected(); }
 
     const Status &status() const { return m_status; }
-    QSqlQuery &raw() { return m_query; }
+    QSqlQuery &raw() { return *m_query; }
 
 private:
-    QSqlQuery m_query;
+    std::shared_ptr<Database::CachedStatement> m_cached;
+    QSqlQuery m_own;            // used when no cached statement could be lent
+    QSqlQuery *m_query;
+    int m_unrun = 0;            // values bound since the last run
     Database &m_db;
     QString m_sql;
     Status m_status;
