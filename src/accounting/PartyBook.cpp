@@ -5,6 +5,7 @@
 #include "core/ActivityLog.h"
 #include "db/Query.h"
 #include "db/Schema.h"
+#include "db/Seats.h"
 #include "db/Transaction.h"
 #include "util/TextFold.h"
 
@@ -90,6 +91,9 @@ Result<qint64> PartyBook::add(QVariantMap columns, const QString &name)
     db::Transaction tx(m_db);
     if (!tx.active())
         return tx.status();
+    // The highest code is read and the next one written while no other seat gives one.
+    if (Status s = db::seats::lockNewCodes(m_db, m_reg.table); !s)
+        return s;
     auto code = nextCode();
     if (!code)
         return code.status();

@@ -1,7 +1,11 @@
 // Tavo Transport: a road-freight office's waybills, accounts and reports.
 #include "core/AdminTasks.h"
 #include "core/DataFolder.h"
+#include "core/ServerBackup.h"
+#include "core/ServerOffice.h"
+#include "util/JalaliDate.h"
 #include "core/Session.h"
+#include "core/Startup.h"
 #include "core/ui/AppController.h"
 #include "widgets/AppStyle.h"
 #include "widgets/FocusReturn.h"
@@ -62,7 +66,8 @@ bool wantsWindowlessTask(int argc, char **argv)
 {
     for (int i = 1; i < argc; ++i) {
         const QByteArray arg(argv[i]);
-        if (arg.startsWith("--create-year") || arg == "--reset-admin-password" || arg == "--help" || arg == "-h")
+        if (arg.startsWith("--create-year") || arg == "--reset-admin-password" || arg == "--help" || arg == "-h"
+            || arg.startsWith("--server") || arg.startsWith("--backup") || arg.startsWith("--restore") || arg == "--new-year")
             return true;
     }
     return false;
@@ -90,13 +95,66 @@ int main(int argc, char **argv)
                                   QStringLiteral("YYYY"));
     QCommandLineOption resetAdmin(QStringLiteral("reset-admin-password"),
                                   QStringLiteral("Set the administrator's password (read from standard input)."));
-    parser.addOptions({dataDir, createYear, resetAdmin});
+    QCommandLineOption serverInit(QStringLiteral("server-init"),
+                                  QStringLiteral("Set up the empty PostgreSQL database at URI as the office's server "
+                                                 "(the administrator's password is read from standard input)."),
+                                  QStringLiteral("URI"));
+    QCommandLineOption server(QStringLiteral("server"),
+                              QStringLiteral("The office's server: alone, points this seat at it; with --backup or "
+                                             "--restore, the server they work on."),
+                              QStringLiteral("URI"));
+    QCommandLineOption backup(QStringLiteral("backup"),
+                              QStringLiteral("Back up the server's current year (or the year=YYYY of --server) into FILE."),
+                              QStringLiteral("FILE"));
+    QCommandLineOption restore(QStringLiteral("restore"), QStringLiteral("Restore a year's backup FILE on the server."),
+                               QStringLiteral("FILE"));
+    QCommandLineOption newYear(QStringLiteral("new-year"),
+                               QStringLiteral("Close the default fiscal year (or, with --server, the server's current year) "
+                                              "into the next one, which becomes the default."));
+    parser.addOptions({dataDir, createYear, resetAdmin, serverInit, server, backup, restore, newYear});
     parser.process(app);
 
     const tavo::core::DataFolder folder(parser.value(dataDir));
     if (parser.isSet(createYear))
         return report(tavo::core::createYearNonInteractive(folder, parser.value(createYear), QDate::currentDate()),
                       QStringLiteral("Fiscal year %1 created in %2").arg(parser.value(createYear), folder.root()));
+    if (parser.isSet(serverInit)) {
+        const QString first = readSecretLine(QStringLiteral("Administrator password for the new office: "));
+        const QString second = readSecretLine(QStringLiteral("Repeat it: "));
+        if (first != second) {
+            QTextStream(stderr) << "The two passwords differ; nothing was changed.\n";
+            return 1;
+        }
+        const QDate today = QDate::currentDate();
+        const QString year = tavo::core::Startup::yearOfDate(modDate::toJalali(today));
+        return report(tavo::core::office::setUp(parser.value(serverInit), year, first, today),
+                      QStringLiteral("The office's server is set up with fiscal year %1.").arg(year));
+    }
+    if (parser.isSet(newYear)) {
+        const auto done = parser.isSet(server)
+                              ? tavo::core::closeServerYearIntoNext(parser.value(server), QDate::currentDate())
+                              : tavo::core::closeDefaultYearIntoNext(folder, QDate::currentDate());
+        return report(done.status(), done ? QStringLiteral("Fiscal year %1 closed; fiscal year %2 created and made the default.")
+                                                .arg(done->closed, done->created)
+                                          : QString());
+    }
+    if (parser.isSet(backup) || parser.isSet(restore)) {
+        if (!parser.isSet(server)) {
+            QTextStream(stderr) << "--backup and --restore take the office's server: --server URI.\n";
+            return 1;
+        }
+        if (parser.isSet(backup))
+            return report(tavo::core::serverbackup::backup(parser.value(server), parser.value(backup)),
+                          QStringLiteral("Backed up into %1").arg(parser.value(backup)));
+        auto restored = tavo::core::serverbackup::restore(parser.value(server), parser.value(restore));
+        return report(restored.status(),
+                      restored && !restored.value().isEmpty()
+                          ? QStringLiteral("Restored; the year as it was before is kept in schema %1.").arg(restored.value())
+                          : QStringLiteral("Restored."));
+    }
+    if (parser.isSet(server))
+        return report(tavo::core::pointAtServer(folder, parser.value(server)),
+                      QStringLiteral("This seat works on the office's server from its next start."));
     if (parser.isSet(resetAdmin)) {
         const QString first = readSecretLine(QStringLiteral("New administrator password: "));
         const QString second = readSecretLine(QStringLiteral("Repeat it: "));

@@ -1,6 +1,10 @@
 #include "core/AdminTasks.h"
 
 #include "core/Authentication.h"
+#include "core/ServerConnection.h"
+#include "core/NewFiscalYear.h"
+#include "core/ServerOffice.h"
+#include "core/YearCarryForward.h"
 #include "core/Startup.h"
 
 namespace tavo::core {
@@ -32,10 +36,66 @@ Status resetAdministratorPassword(const DataFolder &folder, const QString &passw
         return plan.status();
     if (plan->kind != Startup::Plan::OpenYear && plan->kind != Startup::Plan::Network)
         return Status::failure(QStringLiteral(".سال مالي پيش فرض براي اجراي نرم افزار وجود ندارد"));
-    auto db = Startup::openYear(plan->location);
+    auto where = plan->kind == Startup::Plan::Network ? Startup::networkYear(plan->location) : plan->location;
+    if (!where)
+        return where.status();
+    auto db = Startup::openYear(where.value());
     if (!db)
         return Status::failure(Startup::cannotOpenYearMessage(plan->year, db.message()), db.status().detail());
     return Authentication(*db.value()).setPassword(1, password);
+}
+
+Status pointAtServer(const DataFolder &folder, const QString &address)
+{
+    if (const auto found = serverconnection::check(address); !found.ok())
+        return found.status;
+    Startup startup(folder);
+    if (Status s = startup.openSettings(); !s)
+        return s;
+    return FiscalYearRegistry(startup.settings(), folder).saveNetwork({true, address.trimmed()});
+}
+
+Result<YearClosed> closeDefaultYearIntoNext(const DataFolder &folder, const QDate &today)
+{
+    // The year is not closed under a running program.
+    auto lock = folder.lockAgainstSecondCopy();
+    if (!lock)
+        return lock.status();
+    Startup startup(folder);
+    if (Status s = startup.openSettings(); !s)
+        return s;
+    auto plan = startup.plan(today);
+    if (!plan)
+        return plan.status();
+    if (plan->kind == Startup::Plan::Network) {
+        auto network = FiscalYearRegistry(startup.settings(), folder).network();
+        if (!network)
+            return network.status();
+        return closeServerYearIntoNext(network->serverPath, today);
+    }
+    if (plan->kind != Startup::Plan::OpenYear)
+        return Status::failure(QStringLiteral(".سال مالي پيش فرض براي اجراي نرم افزار وجود ندارد"));
+    auto current = Startup::openYear(plan->location);
+    if (!current)
+        return Status::failure(Startup::cannotOpenYearMessage(plan->year, current.message()), current.status().detail());
+    const QString next = NewFiscalYear::proposedYear(plan->year);
+    auto created = NewFiscalYear(startup.settings(), folder).create(*current.value(), next, today);
+    if (!created)
+        return created.status();
+    return YearClosed{plan->year, next};
+}
+
+Result<YearClosed> closeServerYearIntoNext(const QString &address, const QDate &today)
+{
+    QString closed;
+    auto created = office::closeYear(address, today,
+                                     [&](db::Database &from, db::Database &to, const QString &fromYear, const QString &toYear) {
+                                         closed = fromYear;
+                                         return carry::copyYear(from, to, {fromYear, toYear, today});
+                                     });
+    if (!created)
+        return created.status();
+    return YearClosed{closed, created.value()};
 }
 
 } // namespace tavo::core

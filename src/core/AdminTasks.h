@@ -14,4 +14,19 @@ Status createYearNonInteractive(const DataFolder &folder, const QString &year, c
 // Sets the administrator's password in the default fiscal year's database.
 Status resetAdministratorPassword(const DataFolder &folder, const QString &password);
 
+// Points this seat at the office's server: network mode on, with the address, once the server
+// answers as an office of ours. Takes effect at the next start.
+Status pointAtServer(const DataFolder &folder, const QString &address);
+
+// Closes the default fiscal year into the next one, which becomes the default; refused while the
+// program is open on the data folder. Returns the closed year and the new one.
+struct YearClosed {
+    QString closed;
+    QString created;
+};
+Result<YearClosed> closeDefaultYearIntoNext(const DataFolder &folder, const QDate &today);
+// The same on the office's server at the address: the current year is closed into the next, which
+// every seat opens at its next start. A seat in network mode closes its server's year this way.
+Result<YearClosed> closeServerYearIntoNext(const QString &address, const QDate &today);
+
 } // namespace tavo::core

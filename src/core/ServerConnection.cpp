@@ -1,6 +1,7 @@
 #include "core/ServerConnection.h"
 
 #include "core/FiscalYears.h"
+#include "core/ServerOffice.h"
 #include "core/Startup.h"
 #include "db/Query.h"
 #include "db/Schema.h"
@@ -23,22 +24,18 @@ Outcome failed(Problem kind, const QString &message, const QString &detail = {})
     return {kind, Status::failure(message, detail)};
 }
 
-QString unreachableReason(const db::Location &where, const Status &openFailure)
+QString unreachableReason()
 {
-    // The file's own reason (missing, not a database); for a server, the possible causes.
-    if (where.engine == db::Engine::SQLite && !openFailure.message().isEmpty()
-        && openFailure.message() != failedText())
-        return openFailure.message();
     return QStringLiteral("سرور پيدا نشد، پاسخ نداد يا اتصال را نپذيرفت (نام کاربر يا نام بانک اطلاعاتي را هم "
                           "بررسي کنيد).");
 }
 
-// The database answers, but it holds no fiscal year of ours (empty, or another program's).
+// The database answers, but it holds another program's tables.
 Outcome notOurs(qint64 applicationId)
 {
     return failed(Problem::NotOurs,
                   QStringLiteral("ارتباط با سرور برقرار شد، ولي جدول هاي برنامه در اين بانک اطلاعاتي نيست: بانک "
-                                 "اطلاعاتي خالي است يا به برنامه ديگري تعلق دارد."),
+                                 "اطلاعاتي به برنامه ديگري تعلق دارد."),
                   QStringLiteral("application id %1").arg(applicationId));
 }
 
@@ -66,6 +63,13 @@ Outcome inspect(db::Database &db)
 
 } // namespace
 
+QString sharedFileRefusal()
+{
+    return QStringLiteral("يک فايل مشترک سرور نيست: قفل هاي SQLite روي پوشه شبکه اطمينان ندارند و چند رايانه با هم "
+                          "فايل را خراب مي کنند. براي کار چند رايانه يک سرور PostgreSQL آماده کنيد و آدرس آن را به شکل "
+                          "postgresql://server/tavo بنويسيد.");
+}
+
 QString addressRefusal(const QString &path)
 {
     const QString p = path.trimmed();
@@ -73,7 +77,7 @@ QString addressRefusal(const QString &path)
         return QStringLiteral("آدرس بانک اطلاعاتي سرور را بنويسيد.");
     const db::Location where = db::Location::fromStoredPath(p);
     if (where.engine != db::Engine::PostgreSQL)
-        return {};
+        return sharedFileRefusal();
     if (carriesPassword(p))
         return QStringLiteral("رمز عبور را در آدرس سرور ننويسيد؛ اين آدرس بدون رمز نگهداري مي شود.\n"
                               "رمز عبور کاربر بانک اطلاعاتي را در پرونده ‎~/.pgpass‎ اين رايانه (فقط قابل خواندن براي "
@@ -87,21 +91,36 @@ Outcome check(const QString &path)
 {
     if (const QString refusal = addressRefusal(path); !refusal.isEmpty())
         return failed(Problem::AddressRefused, refusal);
-    const db::Location where = db::Location::fromStoredPath(path.trimmed());
-    auto opened = db::Database::open(where);
-    // A shared file that is a database, but not one of ours, is refused before it is opened: it
-    // answers all the same, so it is told apart from one that cannot be reached.
-    if (!opened && where.engine == db::Engine::SQLite) {
-        const auto header = db::SqliteHeader::read(where.path);
-        if (header && header->applicationId != db::Schema::applicationId(db::DatabaseKind::FiscalYear)
-            && header->applicationId != db::Schema::applicationId(db::DatabaseKind::Settings))
-            return notOurs(header->applicationId);
-    }
+    const QString address = path.trimmed();
+    auto opened = db::Database::open(db::Location::postgres(address));
     if (!opened)
-        return failed(Problem::Unreachable, failedText() + u'\n' + unreachableReason(where, opened.status()),
-                       opened.status().detail());
-    Outcome outcome = inspect(*opened.value());
+        return failed(Problem::Unreachable, failedText() + u'\n' + unreachableReason(), opened.status().detail());
+    auto content = office::examine(*opened.value());
+    if (!content)
+        return failed(Problem::Unreadable, content.message(), content.status().detail());
+    switch (content.value()) {
+    case office::Content::Empty:
+        return failed(Problem::Empty, office::emptyMessage());
+    case office::Content::Other:
+        return notOurs(opened.value()->applicationId());
+    case office::Content::OneYear: {
+        Outcome outcome = inspect(*opened.value());
+        opened.value()->close();
+        return outcome;
+    }
+    case office::Content::Office:
+        break;
+    }
     opened.value()->close();
+    // The office's year that the seat opens.
+    auto place = office::place(address);
+    if (!place)
+        return failed(Problem::Unreadable, place.message(), place.status().detail());
+    auto year = db::Database::open(place->location);
+    if (!year)
+        return failed(Problem::Unreadable, year.message(), year.status().detail());
+    Outcome outcome = inspect(*year.value());
+    year.value()->close();
     return outcome;
 }
 

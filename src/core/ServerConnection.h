@@ -13,15 +13,18 @@ namespace tavo::core::serverconnection {
 inline QString succeededText() { return QStringLiteral("ارتباط با بانک اطلاعاتي سرور با موفقيت برقرار شد"); }
 inline QString failedText() { return QStringLiteral("امکان برقراري ارتباط با بانک اطلاعاتي سرور وجود ندارد"); }
 // Why an address was refused without trying it; empty when it may be tried and stored.
-// A password in the address would be kept in clear text: it belongs in ~/.pgpass.
+// A password in the address would be kept in clear text: it belongs in ~/.pgpass. A file is not a
+// server: SQLite's locking is not safe on a network folder, so seats share a PostgreSQL server.
 QString addressRefusal(const QString &path);
+QString sharedFileRefusal();
 
 // What stands in the way of using a server database.
 enum class Problem {
     None,
     AddressRefused,  // not tried: the address is not valid or carries a password
-    Unreachable,     // no connection: no server, refused, unknown user or database, missing file
-    NotOurs,         // connected, but the program's tables are not there (an empty or a foreign database)
+    Unreachable,     // no connection: no server, refused, unknown user or database
+    Empty,           // connected to an empty database: the office's server is not set up yet
+    NotOurs,         // connected, but the database holds another program's tables
     Newer,           // connected, but made by a newer version of the program
     Unreadable,      // connected, but the program's tables cannot be read (the role's rights)
 };
@@ -32,8 +35,8 @@ struct Outcome {
     bool ok() const { return problem == Problem::None; }
 };
 
-// Opens the database at the stored path (a postgresql:// address or a shared SQLite file) and
-// checks, without changing anything, that it is a fiscal-year database of this program that reads.
+// Opens the server database at the stored address and checks, without changing anything, that it
+// is an office of this program whose current year (or the year the address names) reads.
 Outcome check(const QString &path);
 // check() as a status: failedText() and the reason when no connection was made.
 inline Status test(const QString &path) { return check(path).status; }

@@ -1,5 +1,6 @@
 #include "core/Startup.h"
 
+#include "core/ServerOffice.h"
 #include "db/Query.h"
 #include "db/Schema.h"
 #include "util/JalaliDate.h"
@@ -185,6 +186,16 @@ Result<db::DatabasePtr> Startup::openYear(const db::Location &where)
     if (!probe.exec())
         return probe.status();
     return db.value();
+}
+
+Result<db::Location> Startup::networkYear(const db::Location &server)
+{
+    if (server.engine != db::Engine::PostgreSQL)
+        return server;
+    auto place = office::place(server.address);
+    if (!place)
+        return place.status();
+    return place->location;
 }
 
 namespace {

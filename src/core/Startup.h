@@ -40,6 +40,10 @@ public:
     // older one, and proves that its waybill table reads. A failure says why.
     static Result<db::DatabasePtr> openYear(const db::Location &where);
 
+    // Network mode: where the year that a seat pointed at this server works in is (the office's
+    // current year, or the year the address names).
+    static Result<db::Location> networkYear(const db::Location &server);
+
     // False only when the settings of the year say, readably, that no login is needed: a setting
     // that is missing, empty, unreadable or not a yes/no value asks for the login.
     static bool passwordRequired(db::Database &year);

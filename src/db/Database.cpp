@@ -1,5 +1,7 @@
 #include "db/Database.h"
 
+#include "db/Seats.h"
+#include "db/ServerSchemas.h"
 #include "util/OwnerOnlyFiles.h"
 
 #include <QAtomicInteger>
@@ -150,6 +152,8 @@ std::optional<PgAddress> PgAddress::parse(const QString &address)
             a.database = value;
         } else if (key == QLatin1String("password")) {
             return std::nullopt;
+        } else if (key == QLatin1String("year") || key == QLatin1String("schema")) {
+            continue;   // the program's own keys (db/ServerSchemas.h)
         } else {
             static const QRegularExpression safeKey(QStringLiteral("^[a-z_]+$"));
             static const QRegularExpression safeValue(QStringLiteral("^[A-Za-z0-9_./:-]+$"));
@@ -188,6 +192,7 @@ void Database::close()
 {
     if (!m_db.isValid())
         return;
+    seats::release(*this);
     const QString name = m_db.connectionName();
     m_db.close();
     m_db = QSqlDatabase();
@@ -255,6 +260,9 @@ Result<std::shared_ptr<Database>> Database::open(const Location &where, bool cre
     }
     auto database = std::shared_ptr<Database>(new Database(std::move(db), where));
     database->execute(QStringLiteral("SET client_min_messages TO warning"));
+    if (const QString schema = schemaIn(where.address); !schema.isEmpty())
+        if (Status s = useSchema(*database, schema); !s)
+            return s;
     return database;
 }
 

@@ -21,6 +21,8 @@ const std::vector<Migration> &migrations(DatabaseKind kind)
 {
     static const std::vector<Migration> year = {
         {2, migration::voucherNumbersAsNumbers},
+        {3, migration::waybillSeats},
+        {4, migration::messageRecipientIds},
     };
     static const std::vector<Migration> settings = {};
     return kind == DatabaseKind::FiscalYear ? year : settings;

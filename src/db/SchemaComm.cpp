@@ -15,6 +15,7 @@ TableDef sentMessageTable()
                        integer(QStringLiteral("ID1")),        // the sender's user ID
                        text(QStringLiteral("Frestande")),     // one blank + the sender's name
                        text(QStringLiteral("Girande")),       // the recipient's name
+                       integer(QStringLiteral("ID_Girande")), // the recipient's user ID, kept with a draft
                        text(QStringLiteral("S_Date")),        // one blank + date sent or saved
                        text(QStringLiteral("S_Time")),        // one blank + time
                        text(QStringLiteral("Matn")),

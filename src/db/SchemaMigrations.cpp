@@ -126,6 +126,24 @@ Status rebuildSqliteTable(Database &db, const QString &table, const QString &col
 
 } // namespace
 
+bool columnExists(Database &db, const QString &table, const QString &column)
+{
+    if (db.dialect().isPostgres()) {
+        Query q(db, QStringLiteral("SELECT 1 FROM information_schema.columns WHERE table_schema = current_schema() "
+                                   "AND table_name = ? AND column_name = ?"));
+        q.bind(Dialect::needsQuotes(table) ? table : table.toLower())
+            .bind(Dialect::needsQuotes(column) ? column : column.toLower());
+        return q.exec() && q.next();
+    }
+    Query q(db, QStringLiteral("PRAGMA table_info(%1)").arg(Dialect::ident(table)));
+    if (!q.exec())
+        return false;
+    while (q.next())
+        if (q.text(QStringLiteral("name")) == column)
+            return true;
+    return false;
+}
+
 Status changeColumnType(Database &db, const QString &table, const QString &column, ColType type)
 {
     if (!db.dialect().isPostgres())
@@ -159,6 +177,36 @@ Status voucherNumbersAsNumbers(Database &db)
         }
     }
     return changeColumnType(db, QStringLiteral("tbl_Moein"), QStringLiteral("ID_Sanad"), ColType::Int);
+}
+
+Status waybillSeats(Database &db)
+{
+    // A year that already has the column (made by this version and marked older) keeps it.
+    Query q(db, db.dialect().isPostgres()
+                    ? QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = current_schema() "
+                                     "AND table_name = 'tbl_barname_group' AND column_name = 'seat'")
+                    : QStringLiteral("SELECT name FROM pragma_table_info('tbl_Barname_Group') WHERE name = 'Seat'"));
+    if (!q.exec())
+        return q.status();
+    if (q.next())
+        return Status::success();
+    return db.execute(QStringLiteral("ALTER TABLE tbl_Barname_Group ADD COLUMN Seat %1").arg(db.dialect().columnType(ColType::Text)));
+}
+
+Status messageRecipientIds(Database &db)
+{
+    const QString table = QStringLiteral("tbl_Message_Sent");
+    const QString column = QStringLiteral("ID_Girande");
+    if (!columnExists(db, table, column)) {
+        if (Status s = db.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                                      .arg(Dialect::ident(table), Dialect::ident(column),
+                                           db.dialect().columnType(ColType::Int)));
+            !s)
+            return s;
+    }
+    return db.execute(QStringLiteral("UPDATE tbl_Message_Sent SET ID_Girande = (SELECT MIN(u.ID) FROM tbl_Users u "
+                                     "WHERE TRIM(u.User_Name) = TRIM(tbl_Message_Sent.Girande)) "
+                                     "WHERE ID_Girande IS NULL"));
 }
 
 } // namespace migration

@@ -13,11 +13,20 @@ namespace tavo::db {
 // caller makes sure every value is a number first.
 Status changeColumnType(Database &db, const QString &table, const QString &column, ColType type);
 
+// Whether the table has the column (as the schema spells it).
+bool columnExists(Database &db, const QString &table, const QString &column);
+
 namespace migration {
 
 // Version 2: ledger rows carry their voucher number (tbl_Moein.ID_Sanad) as a whole number, so
 // ranges of voucher numbers compare as numbers ("5" to "20").
 Status voucherNumbersAsNumbers(Database &db);
+// Unfinished waybills carry the seat that started them.
+Status waybillSeats(Database &db);
+
+// Version 3: a sent message or draft keeps its recipient's user ID (tbl_Message_Sent.ID_Girande)
+// beside the name; rows stored before take the ID of the user of that name, where there is one.
+Status messageRecipientIds(Database &db);
 
 } // namespace migration
 

@@ -54,6 +54,9 @@ TableDef waybillTable()
                        text(QStringLiteral("Tashkhis")),             // "بد" with a credit part, else "---"
                        integer(QStringLiteral("Sanad_ID")),          // the voucher; NULL until settled
                        text(QStringLiteral("Sharh")),
+                       // The seat that started an unfinished waybill (db/Seats.h); its own clean-up
+                       // removes it, or another seat's once this one is gone.
+                       text(QStringLiteral("Seat")),
                    }};
 
     // A waybill number is stored once among the waybills that have one. The plain index beside it

@@ -3,6 +3,7 @@
 #include "accounting/Posting.h"
 #include "core/ActivityLog.h"
 #include "db/Query.h"
+#include "db/Seats.h"
 #include "db/Transaction.h"
 #include "db/TypedRows.h"
 #include "util/JalaliDate.h"
@@ -140,7 +141,10 @@ Result<QString> Waybills::proposedNumber()
 
 Result<qint64> Waybills::start(const QString &date)
 {
-    return db::insertRow(m_db, kWaybills, {{QStringLiteral("Tarikh"), date}});
+    auto seat = db::seats::claim(m_db);
+    if (!seat)
+        return seat.status();
+    return db::insertRow(m_db, kWaybills, {{QStringLiteral("Tarikh"), date}, {QStringLiteral("Seat"), seat.value()}});
 }
 
 Result<std::vector<GoodsLine>> Waybills::lines(qint64 waybillId)
@@ -174,10 +178,11 @@ Result<GoodsLine> Waybills::addLine(qint64 waybillId, const GoodsChoice &goods)
     db::Transaction tx(m_db);
     if (!tx.active())
         return tx.status();
-    auto exists = db::scalar(m_db, QStringLiteral("SELECT COUNT(*) FROM tbl_Barname_Group WHERE ID = ?"), {waybillId});
+    // The waybill's row stays locked until the line is in: two screens on it number their lines apart.
+    auto exists = lockRow(waybillId);
     if (!exists)
         return exists.status();
-    if (exists.value() == 0)
+    if (!exists.value())
         return Status::failure(missingMessage());
     auto last = db::scalar(m_db, QStringLiteral("SELECT MAX(Radif) FROM tbl_Barname WHERE ID = ?"), {waybillId});
     if (!last)
@@ -580,15 +585,46 @@ Status Waybills::removeUnfinished(db::Database &db)
     if (!tx.active())
         return tx.status();
     const QString unfinished = QStringLiteral("Sanad_ID IS NULL AND ID_Barname IS NULL");
-    for (const QString &sql : {
-             QStringLiteral("DELETE FROM tbl_Barname WHERE ID IN (SELECT ID FROM tbl_Barname_Group WHERE %1)").arg(unfinished),
-             QStringLiteral("DELETE FROM tbl_Barname_Group WHERE %1").arg(unfinished),
-             QStringLiteral("DELETE FROM tbl_Barname WHERE ID = 0"),
-         }) {
-        db::Query q(db, sql);
+    // The seats whose unfinished waybills go: this one, and every seat known to be gone. A row
+    // without a seat was started before seats were kept; its seat is gone too.
+    QStringList gone;
+    {
+        db::Query q(db, QStringLiteral("SELECT DISTINCT Seat FROM tbl_Barname_Group WHERE %1 AND Seat IS NOT NULL").arg(unfinished));
         if (!q.exec())
             return q.status();
+        QStringList seats;
+        while (q.next())
+            seats << q.text(QStringLiteral("Seat"));
+        for (const QString &seat : seats) {
+            auto alive = db::seats::alive(db, seat);
+            if (!alive)
+                return alive.status();
+            if (seat == db::seats::seatOf(db) || !alive.value())
+                gone << seat;
+        }
     }
+    auto removeWhere = [&](const QString &which, const QVariant &seat) {
+        const QString rows = unfinished + QStringLiteral(" AND ") + which;
+        for (const QString &sql : {
+                 QStringLiteral("DELETE FROM tbl_Barname WHERE ID IN (SELECT ID FROM tbl_Barname_Group WHERE %1)").arg(rows),
+                 QStringLiteral("DELETE FROM tbl_Barname_Group WHERE %1").arg(rows),
+             }) {
+            db::Query q(db, sql);
+            if (!seat.isNull())
+                q.bind(seat);
+            if (!q.exec())
+                return q.status();
+        }
+        return Status::success();
+    };
+    if (Status s = removeWhere(QStringLiteral("Seat IS NULL"), {}); !s)
+        return s;
+    for (const QString &seat : gone)
+        if (Status s = removeWhere(QStringLiteral("Seat = ?"), seat); !s)
+            return s;
+    db::Query strays(db, QStringLiteral("DELETE FROM tbl_Barname WHERE ID = 0"));
+    if (!strays.exec())
+        return strays.status();
     return tx.commit();
 }
 

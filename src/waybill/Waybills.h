@@ -98,7 +98,8 @@ public:
     // The number proposed for a new waybill: one more than the highest number in use (compared
     // as numbers), read at the moment it is asked for; empty when none has a number yet.
     Result<QString> proposedNumber();
-    // Appends an unfinished waybill row dated `date` and returns its ID.
+    // Appends an unfinished waybill row dated `date`, owned by this connection's seat, and returns
+    // its ID.
     Result<qint64> start(const QString &date);
 
     // Goods lines, in line order.
@@ -153,8 +154,10 @@ public:
     // Deletes a waybill with its ledger rows, its voucher and its goods lines, and logs it.
     Status remove(qint64 waybillId);
 
-    // The clean-up on exit: waybill rows that have neither a number nor a voucher, their goods
-    // lines, and goods lines that belong to no waybill (ID 0).
+    // The clean-up on exit: waybill rows that have neither a number nor a voucher, with their goods
+    // lines, and goods lines that belong to no waybill (ID 0). Of the unfinished waybills only those
+    // of this connection's seat go, and those of seats that are gone (a program that crashed); a
+    // waybill that another seat is entering right now stays.
     static Status removeUnfinished(db::Database &db);
 
     // A test seam: called after the duplicate check of confirm() and after each write of a save.

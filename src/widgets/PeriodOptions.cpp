@@ -64,13 +64,19 @@ void setTextOf(QWidget *box, const QString &text)
 PeriodOptions::PeriodOptions(const QString &title, const QStringList &captions, OneBox one, QWidget *parent)
     : QGroupBox(title, parent), m_oneKind(one)
 {
+    const bool hasOne = one != OneBox::None;
+    // Without the one-day option the others and their boxes are numbered on from Opt1 and T1.
+    const int skipped = hasOne ? 0 : 1;
     auto *grid = new QGridLayout(this);
     grid->setVerticalSpacing(9);
     grid->setHorizontalSpacing(8);
     for (int i = 0; i < 4; ++i) {
-        auto *option = new QRadioButton(visualtext::shown(captions.value(i)), this);
-        option->setObjectName(QStringLiteral("Opt%1").arg(i + 1));
-        grid->addWidget(option, i, 0);
+        if (!hasOne && PeriodOption(i) == PeriodOption::One)
+            continue;
+        const int number = i < 1 ? i : i - skipped;
+        auto *option = new QRadioButton(visualtext::shown(captions.value(number)), this);
+        option->setObjectName(QStringLiteral("Opt%1").arg(number + 1));
+        grid->addWidget(option, number, 0);
         m_options[std::size_t(i)] = option;
         connect(option, &QRadioButton::toggled, this, [this, i](bool on) {
             if (!on)
@@ -80,14 +86,15 @@ PeriodOptions::PeriodOptions(const QString &title, const QStringList &captions, 
             Q_EMIT optionChosen(PeriodOption(i));
         });
     }
+    auto boxName = [skipped](int n) { return QStringLiteral("T%1").arg(n - skipped); };
     if (one == OneBox::Date)
         m_oneDate = dateBox(QStringLiteral("T1"), this);
-    else
+    else if (one == OneBox::Number)
         m_oneNumber = numberBox(QStringLiteral("T1"), this);
-    m_fromDate = dateBox(QStringLiteral("T2"), this);
-    m_toDate = dateBox(QStringLiteral("T3"), this);
-    m_fromNumber = numberBox(QStringLiteral("T4"), this);
-    m_toNumber = numberBox(QStringLiteral("T5"), this);
+    m_fromDate = dateBox(boxName(2), this);
+    m_toDate = dateBox(boxName(3), this);
+    m_fromNumber = numberBox(boxName(4), this);
+    m_toNumber = numberBox(boxName(5), this);
 
     auto boxesRow = [this](QWidget *from, QWidget *to) {
         auto *row = new QHBoxLayout;
@@ -100,13 +107,25 @@ PeriodOptions::PeriodOptions(const QString &title, const QStringList &captions, 
         return row;
     };
     const auto boxes = boxWidgets();
-    grid->addLayout(boxesRow(boxes[0], nullptr), 1, 1);
-    grid->addLayout(boxesRow(m_fromDate, m_toDate), 2, 1);
-    grid->addLayout(boxesRow(m_fromNumber, m_toNumber), 3, 1);
+    if (hasOne)
+        grid->addLayout(boxesRow(boxes[0], nullptr), 1, 1);
+    grid->addLayout(boxesRow(m_fromDate, m_toDate), 2 - skipped, 1);
+    QHBoxLayout *numbers = boxesRow(m_fromNumber, m_toNumber);
+    grid->addLayout(numbers, 3 - skipped, 1);
     grid->setColumnStretch(1, 1);
+    // A screen with the one-day option and three captions has no number range.
+    m_numberRange = !hasOne || captions.size() > 3;
+    if (!m_numberRange) {
+        m_options[3]->hide();
+        for (int i = 0; i < numbers->count(); ++i)
+            if (QWidget *w = numbers->itemAt(i)->widget())
+                w->hide();
+    }
 
     const Qt::Key keys[4] = {Qt::Key_F9, Qt::Key_F10, Qt::Key_F11, Qt::Key_F12};
     for (int i = 0; i < 4; ++i) {
+        if (!m_options[std::size_t(i)] || (i == 3 && !m_numberRange))
+            continue;
         auto *key = new QShortcut(QKeySequence(keys[i]), this);
         key->setContext(Qt::WindowShortcut);
         connect(key, &QShortcut::activated, this, [this, i] { choose(PeriodOption(i)); });
@@ -119,14 +138,14 @@ PeriodOptions::PeriodOptions(const QString &title, const QStringList &captions, 
 
 std::array<QWidget *, 5> PeriodOptions::boxWidgets() const
 {
-    QWidget *one = m_oneDate ? static_cast<QWidget *>(m_oneDate) : static_cast<QWidget *>(m_oneNumber);
+    QWidget *one = m_oneDate ? static_cast<QWidget *>(m_oneDate) : static_cast<QWidget *>(m_oneNumber);   // may be nullptr
     return {one, m_fromDate, m_toDate, m_fromNumber, m_toNumber};
 }
 
 PeriodOption PeriodOptions::option() const
 {
     for (int i = 0; i < 4; ++i)
-        if (m_options[std::size_t(i)]->isChecked())
+        if (m_options[std::size_t(i)] && m_options[std::size_t(i)]->isChecked())
             return PeriodOption(i);
     return PeriodOption::All;
 }
@@ -134,6 +153,8 @@ PeriodOption PeriodOptions::option() const
 void PeriodOptions::choose(PeriodOption option)
 {
     QRadioButton *button = m_options[std::size_t(option)];
+    if (!button)
+        return;
     if (button->isChecked()) {
         // Chosen again: back to its first box.
         focusFirstBox();
@@ -146,7 +167,8 @@ void PeriodOptions::enableBoxes()
 {
     const PeriodOption chosen = option();
     const auto boxes = boxWidgets();
-    boxes[0]->setEnabled(chosen == PeriodOption::One);
+    if (boxes[0])
+        boxes[0]->setEnabled(chosen == PeriodOption::One);
     boxes[1]->setEnabled(chosen == PeriodOption::Dates);
     boxes[2]->setEnabled(chosen == PeriodOption::Dates);
     boxes[3]->setEnabled(chosen == PeriodOption::Numbers);
@@ -168,7 +190,8 @@ void PeriodOptions::focusFirstBox()
 PeriodBoxes PeriodOptions::boxes() const
 {
     const auto boxes = boxWidgets();
-    return {textOf(boxes[0]), textOf(boxes[1]), textOf(boxes[2]), textOf(boxes[3]), textOf(boxes[4])};
+    return {boxes[0] ? textOf(boxes[0]) : QString(), textOf(boxes[1]), textOf(boxes[2]), textOf(boxes[3]),
+            textOf(boxes[4])};
 }
 
 void PeriodOptions::setBoxes(const PeriodBoxes &values)
@@ -176,7 +199,8 @@ void PeriodOptions::setBoxes(const PeriodBoxes &values)
     const auto boxes = boxWidgets();
     const QString texts[5] = {values.one, values.fromDate, values.toDate, values.fromNumber, values.toNumber};
     for (int i = 0; i < 5; ++i)
-        setTextOf(boxes[std::size_t(i)], texts[i]);
+        if (boxes[std::size_t(i)])
+            setTextOf(boxes[std::size_t(i)], texts[i]);
 }
 
 void PeriodOptions::takeEnterKeys(QAbstractButton *print)
@@ -185,7 +209,8 @@ void PeriodOptions::takeEnterKeys(QAbstractButton *print)
     onEnterKey(keyTarget(boxes[1]), [to = keyTarget(boxes[2])] { to->setFocus(Qt::TabFocusReason); });
     onEnterKey(keyTarget(boxes[3]), [to = keyTarget(boxes[4])] { to->setFocus(Qt::TabFocusReason); });
     for (int last : {0, 2, 4})
-        onEnterKey(keyTarget(boxes[std::size_t(last)]), [print] { print->click(); });
+        if (boxes[std::size_t(last)])
+            onEnterKey(keyTarget(boxes[std::size_t(last)]), [print] { print->click(); });
 }
 
 } // namespace tavo::widgets

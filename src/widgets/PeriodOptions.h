@@ -4,6 +4,10 @@
 // Opt1 to Opt4; choosing an option enables its own boxes only and puts the focus in its first box
 // with the text selected (on Opt1 itself when it is chosen). Enter moves from T2 to T3 and from T4 to T5, and in T1, T3 and T5 presses
 // the screen's print button (see takeEnterKeys). The boxes start with periodDefaults().
+//
+// Screens without the one-day option (OneBox::None) have three options and four boxes, named in
+// their own order: Opt1 every row, Opt2 the date range T1 to T2, Opt3 the number range T3 to T4.
+// They keep the meaning of the keys: F9 every row, F11 the dates, F12 the numbers.
 #include "util/ReportPeriod.h"
 
 #include <QGroupBox>
@@ -20,9 +24,11 @@ class JalaliDateEdit;
 class PeriodOptions : public QGroupBox {
     Q_OBJECT
 public:
-    enum class OneBox { Date, Number };   // what T1 holds
+    enum class OneBox { Date, Number, None };   // what T1 holds, or no such option
 
-    // captions: the four options' texts in the order Opt1 to Opt4, as the screen words them.
+    // captions: the options' texts in the order Opt1 to Opt4 (Opt1 to Opt3 without the one-day
+    // option), as the screen words them. A screen with the one-day option that gives three has no
+    // number range: Opt4 with T4 and T5 (and F12) are then not shown.
     PeriodOptions(const QString &title, const QStringList &captions, OneBox one, QWidget *parent = nullptr);
 
     PeriodOption option() const;
@@ -35,18 +41,21 @@ public:
     // (setUpFormKeys), so that these boxes see Enter first.
     void takeEnterKeys(QAbstractButton *print);
 
+    // nullptr for the one-day option of a screen without it.
     QRadioButton *optionButton(PeriodOption option) const { return m_options[std::size_t(option)]; }
+    bool hasNumberRange() const { return m_numberRange; }
 
 Q_SIGNALS:
     void optionChosen(PeriodOption option);
 
 private:
-    // T1 to T5 as widgets (a date box or a digit box).
+    // T1 to T5 as widgets (a date box or a digit box); the first is nullptr without the one-day option.
     std::array<QWidget *, 5> boxWidgets() const;
     void enableBoxes();
     void focusFirstBox();
 
     OneBox m_oneKind;
+    bool m_numberRange = true;
     std::array<QRadioButton *, 4> m_options{};
     JalaliDateEdit *m_oneDate = nullptr;   // T1 when it holds a date
     QLineEdit *m_oneNumber = nullptr;      // T1 when it holds a number

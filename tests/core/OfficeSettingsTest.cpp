@@ -182,10 +182,15 @@ TEST_P(OfficeSettingsTest, OccasionsOfADay)
     EXPECT_FALSE(holidays->contains(QStringLiteral("01/25")));
 }
 
-TEST_P(OfficeSettingsTest, TheYearsOwnDatabaseAnswersTheConnectionTest)
+// A year on a server answers the connection test; a year's file is not a server.
+TEST_P(OfficeSettingsTest, TheYearsOwnDatabaseAnswersTheConnectionTestOnAServerOnly)
 {
     const Status s = core::serverconnection::test(t->session().databasePath);
-    EXPECT_TRUE(s) << s.detail().toStdString();
+    if (GetParam() == db::Engine::PostgreSQL) {
+        EXPECT_TRUE(s) << s.detail().toStdString();
+    } else {
+        EXPECT_EQ(s.message(), core::serverconnection::sharedFileRefusal());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, OfficeSettingsTest, ::testing::ValuesIn(test::engines()),
@@ -305,10 +310,10 @@ TEST(ServerConnection, AddressesWithAPasswordAreRefusedBeforeAnyTry)
     EXPECT_FALSE(core::serverconnection::addressRefusal(QStringLiteral("  ")).isEmpty());
 }
 
-TEST(ServerConnection, AMissingFileDoesNotAnswer)
+TEST(ServerConnection, AFileIsRefusedWithoutBeingMade)
 {
     QTemporaryDir dir;
     const Status missing = core::serverconnection::test(dir.path() + QStringLiteral("/nothing-here.db"));
-    EXPECT_TRUE(missing.message().startsWith(core::serverconnection::failedText() + u'\n'));
+    EXPECT_EQ(missing.message(), core::serverconnection::sharedFileRefusal());
     EXPECT_FALSE(QFile::exists(dir.path() + QStringLiteral("/nothing-here.db")));
 }

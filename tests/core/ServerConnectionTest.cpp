@@ -1,6 +1,7 @@
-// The server database of network mode: the test tells apart an address that is refused, a server
-// that does not answer, a database that answers but is empty or not ours, one made by a newer
-// version and one whose tables cannot be read; and the way back to local work.
+// The server database of network mode: the test tells apart an address that is refused (a password
+// in it, or a shared file), a server that does not answer, a database that answers but is empty or
+// another program's, one made by a newer version and one whose tables cannot be read; and the way
+// back to local work.
 #include "core/FiscalYears.h"
 #include "core/ServerConnection.h"
 #include "core/Startup.h"
@@ -55,6 +56,8 @@ protected:
 
 TEST_P(ServerCheckTest, TellsWhyTheServerCannotBeUsed)
 {
+    if (!pg())
+        GTEST_SKIP() << "a server's";
     const QString connected = QStringLiteral("ارتباط با سرور برقرار شد، ولي ");
     const struct {
         const char *what;
@@ -66,8 +69,17 @@ TEST_P(ServerCheckTest, TellsWhyTheServerCannotBeUsed)
         {"a password in the address", QStringLiteral("postgresql://office:secret@server/tavo"),
          Problem::AddressRefused, QStringLiteral("رمز عبور را در آدرس سرور ننويسيد")},
         {"nothing there", nowhere(), Problem::Unreachable, server::failedText() + u'\n'},
-        // An empty database answers: it is not "cannot connect", its tables are missing.
+        // An empty database answers: it is not "cannot connect", it is waiting to be set up.
         {"an empty database", keep(test::TempDatabase::create(GetParam(), test::TempDatabase::Content::Empty)),
+         Problem::Empty, connected + QStringLiteral("جدول هاي برنامه")},
+        {"another program's tables",
+         keep([] {
+             auto db = test::TempDatabase::create(db::Engine::PostgreSQL, test::TempDatabase::Content::Empty);
+             if (db) {
+                 EXPECT_TRUE(db->db().execute(QStringLiteral("CREATE TABLE invoices (n INTEGER)")));
+             }
+             return db;
+         }()),
          Problem::NotOurs, connected + QStringLiteral("جدول هاي برنامه")},
         {"made by a newer version",
          fiscalYear([](db::Database &db) {
@@ -90,8 +102,8 @@ TEST_P(ServerCheckTest, TellsWhyTheServerCannotBeUsed)
         }
     }
     // Looking changes nothing: the empty database is still empty, the newer one still newer.
-    EXPECT_EQ(server::check(cases[3].address).problem, Problem::NotOurs);
-    EXPECT_EQ(server::check(cases[4].address).problem, Problem::Newer);
+    EXPECT_EQ(server::check(cases[3].address).problem, Problem::Empty);
+    EXPECT_EQ(server::check(cases[5].address).problem, Problem::Newer);
 }
 
 TEST_P(ServerCheckTest, ARoleThatMayNotReadTheTablesIsToldSo)
@@ -126,6 +138,17 @@ TEST_P(ServerCheckTest, ARoleThatMayNotReadTheTablesIsToldSo)
 
 INSTANTIATE_TEST_SUITE_P(Engines, ServerCheckTest, ::testing::ValuesIn(test::engines()),
                          [](const auto &info) { return test::engineName(info.param).toStdString(); });
+
+// Seats share a server, not a file: SQLite's locking is not safe on a network folder.
+TEST(ServerConnection, ASharedFileIsRefusedAsAServer)
+{
+    auto year = test::TempDatabase::create(db::Engine::SQLite);
+    ASSERT_TRUE(year);
+    for (const QString &path : {year->location().path, QStringLiteral("/mnt/office/tavo-transport.db")}) {
+        EXPECT_EQ(server::addressRefusal(path), server::sharedFileRefusal());
+        EXPECT_EQ(server::check(path).problem, Problem::AddressRefused);
+    }
+}
 
 TEST(ServerConnection, LocalModeKeepsTheAddressForLater)
 {

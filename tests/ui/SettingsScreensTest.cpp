@@ -4,6 +4,9 @@
 #include "core/FiscalYears.h"
 #include "core/OfficeSettings.h"
 #include "core/ServerConnection.h"
+#include "core/ServerOffice.h"
+#include "core/Startup.h"
+#include "util/JalaliDate.h"
 #include "core/Users.h"
 #include "core/ui/UserForms.h"
 #include "core/ui/frm_Calander.h"
@@ -480,26 +483,17 @@ TEST_F(Screens, NetworkScreenTestsTheAddressAndRefusesAPasswordInIt)
     connect->setChecked(true);
     EXPECT_TRUE(path->isEnabled());
     EXPECT_TRUE(child<QPushButton>(&screen, "cmd_Test")->isEnabled());
+    EXPECT_TRUE(child<QPushButton>(&screen, "cmd_Init")->isEnabled());
 
     auto *ok = child<QLabel>(&screen, "imgOK");
     auto *error = child<QLabel>(&screen, "imgError");
     auto *state = child<QLabel>(&screen, "lblState");
-    screen.setPathChooser([&](QWidget *) { return session().databasePath; });
-    click(&screen, "cmd_Path");
-    EXPECT_EQ(path->text(), session().databasePath);
-    click(&screen, "cmd_Test");
-    EXPECT_FALSE(ok->isHidden());
-    EXPECT_TRUE(error->isHidden());
-    EXPECT_EQ(state->text(), QStringLiteral("ارتباط با بانک اطلاعاتي سرور با موفقيت برقرار شد"));
-
-    const QString missing = t->dataRoot() + QStringLiteral("/missing.db");
-    path->setText(missing);
+    // A file, even a fiscal year of ours, is not a server.
+    path->setText(session().databasePath);
     click(&screen, "cmd_Test");
     EXPECT_TRUE(ok->isHidden());
     EXPECT_FALSE(error->isHidden());
-    // The failure, and why on the next line.
-    EXPECT_EQ(state->text(), QStringLiteral("امکان برقراري ارتباط با بانک اطلاعاتي سرور وجود ندارد\n")
-                                 + QStringLiteral("فايل %1 پيدا نشد.").arg(db::shownPath(missing)));
+    EXPECT_EQ(state->text(), core::serverconnection::sharedFileRefusal());
 
     path->setText(QStringLiteral("postgresql://office:secret@server/tavo"));
     click(&screen, "cmd_OK");
@@ -526,10 +520,55 @@ TEST_F(Screens, NetworkScreenTestsTheAddressAndRefusesAPasswordInIt)
     EXPECT_EQ(registry.network()->serverPath, QStringLiteral("postgresql://server/tavo"));
 }
 
+// The administrator points the screen at the empty database made for the office and sets it up;
+// the screen then finds it ready, and refuses a database that holds anything else.
+TEST_F(Screens, NetworkScreenSetsUpAnEmptyServerAndRefusesAnyOther)
+{
+    if (test::pgServer().isEmpty())
+        GTEST_SKIP() << "needs a PostgreSQL server (TAVO_TEST_PG)";
+    auto empty = test::TempDatabase::create(db::Engine::PostgreSQL, test::TempDatabase::Content::Empty);
+    auto other = test::TempDatabase::create(db::Engine::PostgreSQL, test::TempDatabase::Content::Empty);
+    ASSERT_TRUE(empty && other);
+    ASSERT_TRUE(other->db().execute(QStringLiteral("CREATE TABLE invoices (n INTEGER)")));
+
+    ui::frm_Network screen(*t->settings(), session(), prompter());
+    int asked = 0;
+    screen.setPasswordAsker([&]() -> std::optional<QString> {
+        ++asked;
+        return QStringLiteral("secret");
+    });
+    child<QCheckBox>(&screen, "chkConnect")->setChecked(true);
+    auto *path = child<QLineEdit>(&screen, "T1");
+    auto *state = child<QLabel>(&screen, "lblState");
+
+    path->setText(other->location().address);
+    click(&screen, "cmd_Init");
+    EXPECT_EQ(state->text(), core::office::notEmptyMessage());
+    EXPECT_EQ(asked, 0);
+
+    path->setText(empty->location().address);
+    click(&screen, "cmd_Test");
+    EXPECT_EQ(state->text(), core::office::emptyMessage());
+    click(&screen, "cmd_Init");
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(state->text(), ui::frm_Network::setUpText(core::Startup::yearOfDate(modDate::toJalali(QDate::currentDate()))));
+    EXPECT_FALSE(child<QLabel>(&screen, "imgOK")->isHidden());
+    click(&screen, "cmd_Test");
+    EXPECT_EQ(state->text(), core::serverconnection::succeededText());
+    click(&screen, "cmd_Init");
+    EXPECT_EQ(state->text(), ui::frm_Network::alreadySetUpText());
+    EXPECT_EQ(asked, 1);
+}
+
 TEST_F(Screens, NetworkScreenInNetworkModeTestsAtOnce)
 {
+    if (test::pgServer().isEmpty())
+        GTEST_SKIP() << "needs a PostgreSQL server (TAVO_TEST_PG)";
+    auto office = test::TempDatabase::create(db::Engine::PostgreSQL, test::TempDatabase::Content::Empty);
+    ASSERT_TRUE(office);
+    ASSERT_TRUE(core::office::setUp(office->location().address, QStringLiteral("1405"), QStringLiteral("pw"), QDate(2026, 5, 1)));
     core::FiscalYearRegistry registry(*t->settings(), session().folder());
-    ASSERT_TRUE(registry.saveNetwork({true, session().databasePath}));
+    ASSERT_TRUE(registry.saveNetwork({true, office->location().address}));
     ui::frm_Network screen(*t->settings(), session(), prompter());
     QCoreApplication::processEvents();
     EXPECT_FALSE(child<QLabel>(&screen, "imgOK")->isHidden());

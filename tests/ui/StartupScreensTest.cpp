@@ -9,6 +9,7 @@
 #include "core/AdminTasks.h"
 #include "core/Authentication.h"
 #include "core/ServerConnection.h"
+#include "core/ServerOffice.h"
 #include "core/Startup.h"
 #include "db/Query.h"
 #include "fixtures/ScriptedPrompter.h"
@@ -269,7 +270,16 @@ TEST(Splash, AServerThatCannotBeUsedOffersLocalWorkOrTheNetworkSettings)
     const QString missing = dir.path() + QStringLiteral("/gone.db");
     const QString empty = dir.path() + QStringLiteral("/empty.db");
     ASSERT_TRUE(db::Database::open(db::Location::sqlite(empty), true));
-    const QString good = t->session().databasePath;
+    // A server that answers, when there is one to try: an office whose year is 1405.
+    std::unique_ptr<test::TempDatabase> office;
+    QString good;
+    if (!test::pgServer().isEmpty()) {
+        office = test::TempDatabase::create(db::Engine::PostgreSQL, test::TempDatabase::Content::Empty);
+        ASSERT_TRUE(office);
+        ASSERT_TRUE(core::office::setUp(office->location().address, QStringLiteral("1405"), QStringLiteral("pw"),
+                                        QDate(2026, 5, 1)));
+        good = office->location().address;
+    }
 
     const struct {
         const char *what;
@@ -279,14 +289,14 @@ TEST(Splash, AServerThatCannotBeUsedOffersLocalWorkOrTheNetworkSettings)
         bool started;
         bool networkAfter;        // network mode at the end
     } cases[] = {
-        {"back to local work", missing, server::localModeChoice(),
-         QStringLiteral("فايل %1 پيدا نشد.").arg(db::shownPath(missing)),
-         true, false},
-        {"the settings name a server that answers", empty, server::networkSettingsChoice(),
-         QStringLiteral("ارتباط با سرور برقرار شد، ولي جدول هاي برنامه در اين بانک اطلاعاتي نيست"), true, true},
+        {"back to local work", missing, server::localModeChoice(), server::sharedFileRefusal(), true, false},
+        {"the settings name a server that answers", empty, server::networkSettingsChoice(), server::sharedFileRefusal(),
+         true, true},
         {"exit", missing, server::exitChoice(), {}, false, true},
     };
     for (const auto &c : cases) {
+        if (c.answer == server::networkSettingsChoice() && good.isEmpty())
+            continue;   // no server to point at
         core::FiscalYearRegistry registry(*t->settings(), folder);
         ASSERT_TRUE(registry.saveNetwork({true, c.address}));
         test::ScriptedPrompter prompter;

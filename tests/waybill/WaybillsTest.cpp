@@ -7,6 +7,7 @@
 #include "accounting/Posting.h"
 #include "db/Transaction.h"
 
+#include <QThread>
 #include <optional>
 
 using namespace tavo;
@@ -409,4 +410,34 @@ TEST_P(TwoSeatsTest, AtTheSameMomentTheDatabaseRefusesTheSecondWithTheDuplicateM
     EXPECT_EQ(s.message(), Waybills::duplicateMessage(QStringLiteral("3000"), QStringLiteral("رضا احمدي")));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbl_Barname_Group WHERE ID_Barname = ?"), {QStringLiteral("3000")}), 1);
     EXPECT_TRUE(value(QStringLiteral("SELECT ID_Barname FROM tbl_Barname_Group WHERE ID = ?"), {idB}).isNull());
+}
+
+// Each seat's exit clean-up removes its own unfinished waybill and leaves the other seat's entry in
+// progress; once that seat is gone (its program ended or crashed), the next clean-up removes its
+// rows too.
+TEST_P(TwoSeatsTest, TheCleanUpRemovesOnlyItsOwnUnfinishedWaybillsUntilTheOtherSeatIsGone)
+{
+    auto rows = [&](qint64 id) {
+        return count(QStringLiteral("SELECT COUNT(*) FROM tbl_Barname_Group WHERE ID = ?"), {id})
+               + count(QStringLiteral("SELECT COUNT(*) FROM tbl_Barname WHERE ID = ?"), {id});
+    };
+    ASSERT_TRUE(Waybills::removeUnfinished(db()));
+    EXPECT_EQ(rows(idA), 0);
+    EXPECT_EQ(rows(idB), 2) << "seat B is still entering its waybill";
+    const qint64 againA = a->start(QStringLiteral("1405/02/10")).value();
+    ASSERT_TRUE(Waybills::removeUnfinished(*seatB));
+    EXPECT_EQ(rows(idB), 0);
+    EXPECT_EQ(rows(againA), 1);
+
+    const qint64 laterB = b->start(QStringLiteral("1405/02/10")).value();
+    addLine(laterB, tea, 1, 1);
+    b.reset();
+    seatB->close();   // seat B's program is gone
+    // A server notices the closed connection a moment later.
+    for (int attempt = 0; attempt < 100 && rows(laterB) > 0; ++attempt) {
+        ASSERT_TRUE(Waybills::removeUnfinished(db()));
+        QThread::msleep(20);
+    }
+    EXPECT_EQ(rows(laterB), 0);
+    EXPECT_EQ(rows(againA), 0);
 }

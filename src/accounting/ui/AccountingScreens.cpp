@@ -2,11 +2,13 @@
 #include "core/ui/ScreenRegistry.h"
 
 #include "accounting/ExpenseHeadings.h"
+#include "accounting/ui/BalanceScreen.h"
 #include "accounting/ui/frm_Mali.h"
 #include "accounting/ui/frm_Moein_Hazine.h"
 #include "accounting/ui/frm_S_Select.h"
 #include "accounting/ui/frm_Sabt_Hazine.h"
 #include "accounting/ui/frm_THesab.h"
+#include "accounting/ui/frm_Vojoh_Nagd.h"
 #include "widgets/SimpleListEditor.h"
 
 namespace tavo::ui {
@@ -51,6 +53,22 @@ void registerAccountingScreens(ScreenRegistry &registry)
     });
     registry.add(QStringLiteral("frm_S_Select"), [](ScreenContext &c) {
         frm_S_Select screen(c);
+        screen.exec();
+    });
+    // The balance lists and the cash-flow report.
+    const std::pair<const char *, accounting::BalanceList> balanceLists[] = {
+        {"frm_Bedehkaran", accounting::BalanceList::Debtors},
+        {"frm_Bestankaran", accounting::BalanceList::Creditors},
+        {"frm_Bedone_Mande", accounting::BalanceList::WithoutBalance},
+    };
+    for (const auto &[form, list] : balanceLists) {
+        registry.add(QString::fromLatin1(form), [list](ScreenContext &c) {
+            BalanceScreen screen(c, list);
+            screen.exec();
+        });
+    }
+    registry.add(QStringLiteral("frm_Vojoh_Nagd"), [](ScreenContext &c) {
+        frm_Vojoh_Nagd screen(c);
         screen.exec();
     });
 }

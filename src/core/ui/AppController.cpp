@@ -94,11 +94,10 @@ void AppController::showMain(qint64 userId)
     // next main window skips the start-up reminders.
     connect(main, &frm_Main::lockRequested, this, &AppController::showLogin);
     connect(main, &frm_Main::exitRequested, this, [this] {
-        // Waybills left unfinished by an interrupted entry go on the way out. On a shared server
-        // another seat may be entering one right now, so only a single seat clears them.
+        // Waybills left unfinished by an interrupted entry go on the way out: this seat's own,
+        // and those of seats that are gone; another seat's entry in progress stays.
         // A failure leaves the rows for the next exit; nothing is lost by it.
-        if (!m_session->networkMode)
-            (void)waybill::Waybills::removeUnfinished(m_session->db());
+        (void)waybill::Waybills::removeUnfinished(m_session->db());
         Q_EMIT quitRequested(0);
     });
     main->showMaximized();

@@ -2,11 +2,14 @@
 
 #include "core/FiscalYears.h"
 #include "core/ServerConnection.h"
+#include "core/ServerOffice.h"
+#include "core/Startup.h"
+#include "core/ui/NewPasswordDialog.h"
+#include "util/JalaliDate.h"
 #include "widgets/FormKeys.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -57,9 +60,8 @@ frm_Network::frm_Network(db::Database &settings, core::Session &session, core::P
     setObjectName(QStringLiteral("frm_Network"));
     setWindowTitle(QStringLiteral("تنظيمات شبکه"));
     setMinimumWidth(560);
-    m_choosePath = [](QWidget *parent) {
-        return QFileDialog::getOpenFileName(parent, QStringLiteral("انتخاب پايگاه داده سرور"), QString(),
-                                            QStringLiteral("پايگاه داده (*.db)"));
+    m_askPassword = [this] {
+        return NewPasswordDialog::ask(QStringLiteral("مدير"), m_prompter, this);
     };
 
     auto *user = new QLabel(QStringLiteral("کاربر جاري : ") + session.userName.trimmed(), this);
@@ -71,10 +73,9 @@ frm_Network::frm_Network(db::Database &settings, core::Session &session, core::P
     m_path->setObjectName(QStringLiteral("T1"));
     m_path->setLayoutDirection(Qt::LeftToRight);
     m_path->setPlaceholderText(QStringLiteral("postgresql://server/tavo"));
-    m_pathButton = new QPushButton(QStringLiteral("..."), this);
-    m_pathButton->setObjectName(QStringLiteral("cmd_Path"));
-    m_pathButton->setToolTip(QStringLiteral("انتخاب پرونده بانک اطلاعاتي مشترک"));
-    m_pathButton->setStyleSheet(QStringLiteral("min-width: 28px; padding: 4px 6px;"));
+    m_setUp = new QPushButton(QStringLiteral("آماده سازي سرور"), this);
+    m_setUp->setObjectName(QStringLiteral("cmd_Init"));
+    m_setUp->setToolTip(QStringLiteral("بانک اطلاعاتي خالي را که مدير سرور ساخته است، سرور دفتر مي کند."));
     m_test = new QPushButton(QStringLiteral("آزمايش ارتباط"), this);
     m_test->setObjectName(QStringLiteral("cmd_Test"));
     m_ok = new QLabel(this);
@@ -89,9 +90,11 @@ frm_Network::frm_Network(db::Database &settings, core::Session &session, core::P
     m_ok->hide();
     m_error->hide();
 
-    auto *help = new QLabel(QStringLiteral("آدرس سرور به شکل postgresql://server/tavo نوشته مي شود. "
-                                           "رمز عبور در آدرس نوشته نمي شود؛ جاي آن پرونده ‎~/.pgpass‎ "
-                                           "همين رايانه است."),
+    auto *help = new QLabel(QStringLiteral("چند رايانه روي يک سرور PostgreSQL با هم کار مي کنند. آدرس سرور به شکل "
+                                           "postgresql://server/tavo نوشته مي شود. رمز عبور در آدرس نوشته نمي شود؛ "
+                                           "جاي آن پرونده ‎~/.pgpass‎ همين رايانه است. فايل مشترک در پوشه شبکه "
+                                           "پذيرفته نمي شود، چون با چند رايانه خراب مي شود. بانک اطلاعاتي خالي "
+                                           "را يک بار با دکمه «آماده سازي سرور» آماده کنيد."),
                             this);
     help->setWordWrap(true);
     help->setStyleSheet(QStringLiteral("color: #5b6570;"));
@@ -100,18 +103,20 @@ frm_Network::frm_Network(db::Database &settings, core::Session &session, core::P
     auto *pathRow = new QHBoxLayout;
     pathRow->addWidget(new QLabel(QStringLiteral("آدرس :"), group));
     pathRow->addWidget(m_path, 1);
-    pathRow->addWidget(m_pathButton);
     auto *outcome = new QHBoxLayout;
     outcome->addWidget(m_test);
+    outcome->addWidget(m_setUp);
     outcome->addSpacing(8);
     outcome->addWidget(m_ok);
     outcome->addWidget(m_error);
-    outcome->addWidget(m_state, 1);
+    outcome->addStretch();
+    // The outcome's text on a row of its own: a reason of several lines is read whole.
     auto *groupLayout = new QVBoxLayout(group);
     groupLayout->addWidget(m_connect);
     groupLayout->addLayout(pathRow);
     groupLayout->addWidget(help);
     groupLayout->addLayout(outcome);
+    groupLayout->addWidget(m_state);
 
     auto *okButton = new QPushButton(QStringLiteral("F2  تاييد"), this);
     okButton->setObjectName(QStringLiteral("cmd_OK"));
@@ -127,7 +132,7 @@ frm_Network::frm_Network(db::Database &settings, core::Session &session, core::P
     layout->addLayout(buttons);
 
     connect(m_connect, &QCheckBox::toggled, this, &frm_Network::updateEnabled);
-    connect(m_pathButton, &QPushButton::clicked, this, &frm_Network::choosePath);
+    connect(m_setUp, &QPushButton::clicked, this, &frm_Network::setUpServer);
     connect(m_test, &QPushButton::clicked, this, &frm_Network::testConnection);
     connect(okButton, &QPushButton::clicked, this, &frm_Network::confirm);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -151,15 +156,45 @@ void frm_Network::updateEnabled()
 {
     const bool on = m_connect->isChecked();
     m_path->setEnabled(on);
-    m_pathButton->setEnabled(on);
+    m_setUp->setEnabled(on);
     m_test->setEnabled(on);
 }
 
-void frm_Network::choosePath()
+bool frm_Network::setUpServer()
 {
-    const QString file = m_choosePath(this);
-    if (!file.isEmpty())
-        m_path->setText(file);
+    namespace server = core::serverconnection;
+    const QString address = m_path->text().trimmed();
+    if (const QString refusal = server::addressRefusal(address); !refusal.isEmpty()) {
+        m_prompter.warning(refusal);
+        return false;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const server::Outcome found = server::check(address);
+    QApplication::restoreOverrideCursor();
+    if (found.ok()) {
+        showOutcome(true, alreadySetUpText());
+        return false;
+    }
+    if (found.problem != server::Problem::Empty) {
+        showOutcome(false, found.problem == server::Problem::NotOurs ? core::office::notEmptyMessage() : found.status.message());
+        m_state->setToolTip(found.status.detail());
+        return false;
+    }
+    const auto password = m_askPassword();
+    if (!password)
+        return false;
+    const QDate today = QDate::currentDate();
+    const QString year = core::Startup::yearOfDate(modDate::toJalali(today));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const Status done = core::office::setUp(address, year, *password, today);
+    QApplication::restoreOverrideCursor();
+    if (!done) {
+        showOutcome(false, done.message());
+        m_state->setToolTip(done.detail());
+        return false;
+    }
+    showOutcome(true, setUpText(year));
+    return true;
 }
 
 void frm_Network::showOutcome(bool ok, const QString &text)

@@ -1,11 +1,13 @@
 #pragma once
 // Network mode (tbl_Network of the settings database): whether this seat works on the server
-// database, and where that is (a postgresql:// address; a shared SQLite file is still offered).
+// database, and where that is (a postgresql:// address). An empty server database is set up here
+// as the office's server.
 #include "core/Prompter.h"
 #include "core/Session.h"
 
 #include <QDialog>
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QLabel;
@@ -19,12 +21,19 @@ class frm_Network : public QDialog {
 public:
     frm_Network(db::Database &settings, core::Session &session, core::Prompter &prompter, QWidget *parent = nullptr);
 
-    // The file chooser of cmd_Path; tests replace it.
-    void setPathChooser(std::function<QString(QWidget *)> chooser) { m_choosePath = std::move(chooser); }
+    // Where the administrator's password for a new server comes from; tests replace it.
+    void setPasswordAsker(std::function<std::optional<QString>()> ask) { m_askPassword = std::move(ask); }
     // Tries the address in the box and shows the outcome; true on success.
     bool testConnection();
+    // cmd_Init: sets up the empty database at the address as the office's server; true when done.
+    bool setUpServer();
 
     static QString savedMessage() { return QStringLiteral("تنظيمات شبکه در اجراي بعدي برنامه اعمال مي شود."); }
+    static QString alreadySetUpText() { return QStringLiteral("اين سرور از قبل آماده است."); }
+    static QString setUpText(const QString &year)
+    {
+        return QStringLiteral("سرور دفتر با سال مالي %1 آماده شد. مدير با رمز عبوري که گذاشت وارد مي شود.").arg(year);
+    }
     static QString unusableAddressQuestion()
     {
         return QStringLiteral("تا اين آدرس پاسخ ندهد، برنامه در شروع به سرور وصل نمي شود و بازگشت به کار محلي را "
@@ -33,7 +42,6 @@ public:
 
 private:
     void updateEnabled();
-    void choosePath();
     void showOutcome(bool ok, const QString &text);
     Status runTest();
     void confirm();
@@ -41,10 +49,10 @@ private:
     db::Database &m_settings;
     core::Session &m_session;
     core::Prompter &m_prompter;
-    std::function<QString(QWidget *)> m_choosePath;
+    std::function<std::optional<QString>()> m_askPassword;
     QCheckBox *m_connect;
     QLineEdit *m_path;
-    QPushButton *m_pathButton, *m_test;
+    QPushButton *m_setUp, *m_test;
     QLabel *m_ok, *m_error, *m_state;
 };
 

@@ -1,5 +1,6 @@
 #include "core/ui/frm_Sal_Mali.h"
 
+#include "core/ui/frm_New_SalMali.h"
 #include "widgets/RecordGrid.h"
 #include "widgets/ScreenKeys.h"
 
@@ -32,11 +33,11 @@ QVariant yearCell(const core::FiscalYearEntry &e, int column, int role)
 
 frm_Sal_Mali::frm_Sal_Mali(db::Database &settings, core::Session &session, core::Prompter &prompter,
                            QWidget *parent)
-    : QDialog(parent), m_list(settings, session.folder()), m_session(session), m_prompter(prompter)
+    : QDialog(parent), m_settings(settings), m_list(settings, session.folder()), m_session(session), m_prompter(prompter)
 {
     setObjectName(QStringLiteral("frm_Sal_Mali"));
     setWindowTitle(QStringLiteral("سال هاي مالي"));
-    resize(460, 360);
+    resize(560, 360);
     m_model = new FiscalYearModel({QStringLiteral("سال مالي"), QStringLiteral("وضعيت")}, yearCell, this);
     m_grid = widgets::newRecordGrid(m_model, this, {.stripes = false, .roomyRows = false});
     m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
@@ -61,7 +62,7 @@ frm_Sal_Mali::frm_Sal_Mali(db::Database &settings, core::Session &session, core:
     layout->addWidget(m_grid);
     layout->addLayout(buttons);
 
-    connect(m_add, &QPushButton::clicked, this, &frm_Sal_Mali::newYearRequested);
+    connect(m_add, &QPushButton::clicked, this, &frm_Sal_Mali::openNewYear);
     connect(m_default, &QPushButton::clicked, this, &frm_Sal_Mali::makeDefault);
     connect(m_delete, &QPushButton::clicked, this, &frm_Sal_Mali::deleteYear);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
@@ -113,6 +114,13 @@ void frm_Sal_Mali::makeDefault()
     }
     m_prompter.notice(core::FiscalYearList::defaultChangedMessage());
     Q_EMIT restartRequired();
+}
+
+void frm_Sal_Mali::openNewYear()
+{
+    frm_New_SalMali newYear(m_settings, m_session, m_prompter, this);
+    connect(&newYear, &frm_New_SalMali::yearCreated, this, &frm_Sal_Mali::restartRequired);
+    newYear.exec();
 }
 
 void frm_Sal_Mali::deleteYear()

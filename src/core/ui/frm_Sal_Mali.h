@@ -23,17 +23,19 @@ public:
     QTableView *grid() const { return m_grid; }
 
 Q_SIGNALS:
-    // The default year changed: the program must end and be started again.
+    // The default year changed (chosen here, or a new year made): the program must end and be
+    // started again.
     void restartRequired();
-    void newYearRequested();
 
 private:
     void reload(qint64 selectId = 0);
     const core::FiscalYearEntry *selected() const;
     void makeDefault();
     void deleteYear();
+    void openNewYear();
     void updateButtons();
 
+    db::Database &m_settings;
     core::FiscalYearList m_list;
     core::Session &m_session;
     core::Prompter &m_prompter;

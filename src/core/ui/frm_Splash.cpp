@@ -175,6 +175,14 @@ bool frm_Splash::openPlannedYear(const core::Startup::Plan &planned)
     case core::Startup::Plan::Network:
         break;
     }
+    if (plan->kind == core::Startup::Plan::Network) {
+        auto year = core::Startup::networkYear(plan->location);
+        if (!year) {
+            fail(core::Startup::cannotOpenYearMessage(plan->location.display(), year.message()));
+            return false;
+        }
+        plan->location = year.value();
+    }
     auto db = core::Startup::openYear(plan->location);
     if (!db) {
         const QString year = plan->year.isEmpty() ? plan->location.display() : plan->year;
