@@ -2,6 +2,7 @@
 
 #include "comm/CallerIdDevice.h"
 #include "comm/ui/CallerIdReader.h"
+#include "comm/ui/ManagerClient.h"
 #include "comm/ui/frm_CallerID.h"
 
 #include <QFileInfo>
@@ -12,11 +13,26 @@ namespace tavo::ui {
 CallerIdService::CallerIdService(core::Session &session, core::Prompter &prompter, db::DatabasePtr settings,
                                  QWidget *mainWindow)
     : QObject(mainWindow), m_session(session), m_prompter(prompter), m_settings(std::move(settings)),
-      m_mainWindow(mainWindow), m_reader(new CallerIdReader(this))
+      m_mainWindow(mainWindow), m_reader(new CallerIdReader(this)), m_manager(new ManagerClient(this))
 {
     setObjectName(QStringLiteral("CallerIdService"));
     connect(m_reader, &CallerIdReader::callArrived, this, &CallerIdService::announce);
+    connect(m_manager, &ManagerClient::callArrived, this, &CallerIdService::announce);
+    connect(m_manager, &ManagerClient::failed, this, [this](const QString &message) { m_prompter.error(message); });
     openConfiguredPort();
+    connectConfiguredExchange();
+}
+
+bool CallerIdService::connectConfiguredExchange()
+{
+    const comm::CallerIdSource source = comm::readCallerIdSource(seatFolder(m_session));
+    if (source.managerHost.isEmpty())
+        return false;
+    if (Status s = m_manager->start(source.managerHost, quint16(source.managerPort), source.managerLoginFile); !s) {
+        m_prompter.error(s.message());
+        return false;
+    }
+    return true;
 }
 
 CallerIdService *CallerIdService::of(QWidget *mainWindow)

@@ -16,6 +16,7 @@ class QWidget;
 namespace tavo::ui {
 
 class CallerIdReader;
+class ManagerClient;
 
 class CallerIdService : public QObject {
     Q_OBJECT
@@ -30,6 +31,10 @@ public:
     CallerIdReader *reader() const { return m_reader; }
     // Opens the seat's configured port; false when there is none or it cannot be opened.
     bool openConfiguredPort();
+    // Connects to the seat's telephone exchange, when one is configured; false when none is or its
+    // login file is refused (the reason is shown).
+    bool connectConfiguredExchange();
+    ManagerClient *manager() const { return m_manager; }
 
     // What the clock says when a call arrives (tests fix it).
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
@@ -44,6 +49,7 @@ private:
     db::DatabasePtr m_settings;
     QWidget *m_mainWindow;
     CallerIdReader *m_reader;
+    ManagerClient *m_manager;
 };
 
 } // namespace tavo::ui
