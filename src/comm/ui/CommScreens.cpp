@@ -2,8 +2,10 @@
 #include "core/ui/ScreenRegistry.h"
 
 #include "comm/ui/frm_A_User.h"
+#include "comm/ui/frm_Call_Receive.h"
 #include "comm/ui/frm_Message.h"
 #include "comm/ui/frm_Msg_View.h"
+#include "comm/ui/frm_Setting_Call_ID.h"
 
 namespace tavo::ui {
 
@@ -22,6 +24,14 @@ void registerCommScreens(ScreenRegistry &registry)
     registry.add(QStringLiteral("frm_A_User"), [](ScreenContext &c) {
         frm_A_User report(c.session, c.prompter, c.parent);
         report.exec();
+    });
+    registry.add(QStringLiteral("frm_Call_Receive"), [](ScreenContext &c) {
+        frm_Call_Receive screen(c);
+        screen.exec();
+    });
+    registry.add(QStringLiteral("frm_Setting_Call_ID"), [](ScreenContext &c) {
+        frm_Setting_Call_ID screen(c);
+        screen.exec();
     });
 }
 

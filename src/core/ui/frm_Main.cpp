@@ -1,11 +1,13 @@
 #include "core/ui/frm_Main.h"
 
+#include "comm/ui/CallerIdService.h"
 #include "core/Authentication.h"
 #include "core/Reminders.h"
 #include "core/ui/NewPasswordDialog.h"
 #include "core/ui/MainBackground.h"
 #include "core/ui/MainWindowCommands.h"
 #include "core/ui/MainWindowIcons.h"
+#include "core/ui/PrayerNotices.h"
 #include "util/JalaliDate.h"
 #include "widgets/Calculator.h"
 #include "widgets/PersianKeyboard.h"
@@ -27,7 +29,8 @@ namespace {
 
 constexpr int ClockIntervalMs = 1000;
 constexpr int MessagePollIntervalMs = 5000;
-constexpr int PrayerWatchIntervalMs = 30000;
+// The watch announces what was crossed since its previous tick, so a slow tick only delays a notice.
+constexpr int PrayerWatchIntervalMs = 1000;
 
 QString todayText(const QDate &today)
 {
@@ -117,6 +120,11 @@ frm_Main::frm_Main(core::Session &session, db::DatabasePtr settings, core::Promp
     m_prayer->setObjectName(QStringLiteral("TOgat"));
     m_prayer->setInterval(PrayerWatchIntervalMs);
     connect(m_prayer, &QTimer::timeout, this, &frm_Main::prayerTimeTick);
+    auto *notices = new PrayerNotices(m_session, this);
+    connect(this, &frm_Main::prayerTimeTick, notices, &PrayerNotices::tick);
+    connect(this, &frm_Main::activated, notices, &PrayerNotices::reload);
+    // The caller-identification device of this seat, read while the window runs.
+    new CallerIdService(m_session, m_prompter, m_settings, this);
 
     // The year's state, the user's permissions, name and role; then the currency word.
     core::loadUserIntoSession(m_session);

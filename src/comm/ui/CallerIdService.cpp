@@ -1,0 +1,63 @@
+#include "comm/ui/CallerIdService.h"
+
+#include "comm/CallerIdDevice.h"
+#include "comm/ui/CallerIdReader.h"
+#include "comm/ui/ManagerClient.h"
+#include "comm/ui/frm_CallerID.h"
+
+#include <QFileInfo>
+#include <QWidget>
+
+namespace tavo::ui {
+
+CallerIdService::CallerIdService(core::Session &session, core::Prompter &prompter, db::DatabasePtr settings,
+                                 QWidget *mainWindow)
+    : QObject(mainWindow), m_session(session), m_prompter(prompter), m_settings(std::move(settings)),
+      m_mainWindow(mainWindow), m_reader(new CallerIdReader(this)), m_manager(new ManagerClient(this))
+{
+    setObjectName(QStringLiteral("CallerIdService"));
+    connect(m_reader, &CallerIdReader::callArrived, this, &CallerIdService::announce);
+    connect(m_manager, &ManagerClient::callArrived, this, &CallerIdService::announce);
+    connect(m_manager, &ManagerClient::failed, this, [this](const QString &message) { m_prompter.error(message); });
+    openConfiguredPort();
+    connectConfiguredExchange();
+}
+
+bool CallerIdService::connectConfiguredExchange()
+{
+    const comm::CallerIdSource source = comm::readCallerIdSource(seatFolder(m_session));
+    if (source.managerHost.isEmpty())
+        return false;
+    if (Status s = m_manager->start(source.managerHost, quint16(source.managerPort), source.managerLoginFile); !s) {
+        m_prompter.error(s.message());
+        return false;
+    }
+    return true;
+}
+
+CallerIdService *CallerIdService::of(QWidget *mainWindow)
+{
+    return mainWindow ? mainWindow->findChild<CallerIdService *>(QStringLiteral("CallerIdService"),
+                                                                Qt::FindDirectChildrenOnly)
+                      : nullptr;
+}
+
+QString CallerIdService::seatFolder(const core::Session &session)
+{
+    return QFileInfo(session.folder().settingsDatabase()).absolutePath();
+}
+
+bool CallerIdService::openConfiguredPort()
+{
+    const QString port = comm::readCallerIdSource(seatFolder(m_session)).serialPort;
+    return !port.isEmpty() && m_reader->open(port);
+}
+
+void CallerIdService::announce(const comm::IncomingCall &call)
+{
+    auto *popup = new frm_CallerID(ScreenContext{m_session, m_prompter, m_settings, m_mainWindow}, call, now());
+    popup->show();
+    popup->raise();
+}
+
+} // namespace tavo::ui

@@ -1,0 +1,55 @@
+#pragma once
+// The main window's caller identification: it owns the serial reader (and, where the office has one,
+// the telephone exchange's manager connection), opens the seat's port at start and opens a pop-up
+// for every call that arrives.
+#include "comm/CallerLine.h"
+#include "core/Prompter.h"
+#include "core/Session.h"
+#include "db/Database.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <functional>
+
+class QWidget;
+
+namespace tavo::ui {
+
+class CallerIdReader;
+class ManagerClient;
+
+class CallerIdService : public QObject {
+    Q_OBJECT
+public:
+    CallerIdService(core::Session &session, core::Prompter &prompter, db::DatabasePtr settings, QWidget *mainWindow);
+
+    // The service of a main window, or nullptr.
+    static CallerIdService *of(QWidget *mainWindow);
+    // The folder of the seat's own settings (beside the settings database).
+    static QString seatFolder(const core::Session &session);
+
+    CallerIdReader *reader() const { return m_reader; }
+    // Opens the seat's configured port; false when there is none or it cannot be opened.
+    bool openConfiguredPort();
+    // Connects to the seat's telephone exchange, when one is configured; false when none is or its
+    // login file is refused (the reason is shown).
+    bool connectConfiguredExchange();
+    ManagerClient *manager() const { return m_manager; }
+
+    // What the clock says when a call arrives (tests fix it).
+    std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
+
+public Q_SLOTS:
+    // Opens the pop-up of one call.
+    void announce(const tavo::comm::IncomingCall &call);
+
+private:
+    core::Session &m_session;
+    core::Prompter &m_prompter;
+    db::DatabasePtr m_settings;
+    QWidget *m_mainWindow;
+    CallerIdReader *m_reader;
+    ManagerClient *m_manager;
+};
+
+} // namespace tavo::ui
