@@ -80,7 +80,8 @@ void ReportPreview::buildUi()
     auto *print = button(QStringLiteral("cmd_Print"), QStringLiteral("چاپ (F2)"), this);
     auto *pdf = button(QStringLiteral("cmd_Pdf"), QStringLiteral("ذخيره PDF"), this);
     QPushButton *sheet = sheetExportButton(this, [this] { saveSheet(); });
-    sheet->setAutoDefault(false);
+    sheet->setText(QStringLiteral("Excel")); // the key in its tip, for the same reason
+    sheet->setToolTip(QStringLiteral("Ctrl+E"));
     sheet->setFocusPolicy(Qt::TabFocus);
     m_first = button(QStringLiteral("cmd_BOF"), QStringLiteral("اولين"), this);
     m_previous = button(QStringLiteral("cmd_Pre"), QStringLiteral("قبلي"), this);
@@ -98,8 +99,8 @@ void ReportPreview::buildUi()
     m_zoomBox->setCurrentIndex(int(m_zoom));
     m_zoomBox->setFocusPolicy(Qt::TabFocus);
     auto *exit = button(QStringLiteral("cmd_Exit"), QStringLiteral("بستن (Esc)"), this);
-    // Narrow page buttons, so the bar (and the window) fits a screen 1024 pixels wide.
-    for (QPushButton *b : {m_first, m_previous, m_next, m_last})
+    // Narrow page and export buttons, so the bar (and the window) fits a screen 1024 pixels wide.
+    for (QPushButton *b : {sheet, m_first, m_previous, m_next, m_last})
         b->setStyleSheet(QStringLiteral("QPushButton { min-width: 44px; padding: 5px 8px; }"
                                         " QPushButton:focus { padding: 4px 7px; }"));
 
