@@ -41,6 +41,8 @@ public:
 
     const RowsTable &spec() const { return m_spec; }
     int rowCount() const { return int(m_rows.size()); }
+    // The report's rows, as the report was given them.
+    const QVariantList &rows() const { return m_rows; }
     bool hasTotals() const { return m_hasTotals; }
     // The rows and the totals row together: [0, end()); index rowCount() is the totals row.
     int end() const { return rowCount() + (m_hasTotals ? 1 : 0); }

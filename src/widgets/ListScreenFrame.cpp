@@ -4,6 +4,7 @@
 #include "widgets/NavigationBar.h"
 #include "widgets/RecordGrid.h"
 #include "widgets/ScreenKeys.h"
+#include "widgets/SheetExporter.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -39,6 +40,9 @@ QHBoxLayout *ListScreenFrame::commandRow(const QList<QPushButton *> &commands, c
     auto *row = new QHBoxLayout;
     for (QPushButton *b : commands)
         row->addWidget(b);
+    row->addWidget(sheetExportButton(m_screen, [this] {
+        exportSheet(m_screen, m_prompter, sheetOfGrid(*m_grid->model(), m_screen->windowTitle()));
+    }));
     row->addStretch();
     if (!countCaption.isEmpty()) {
         row->addWidget(new QLabel(visualtext::shown(countCaption), m_screen));

@@ -7,7 +7,8 @@
 //
 // Keys the frame gives: Enter in the search box moves to the grid (to its first row when none is
 // current); the exit button closes the screen; setUpKeys() gives the keys of every list screen
-// (see setUpListKeys), F3 going to the search box.
+// (see setUpListKeys), F3 going to the search box. The command row also carries the export of the
+// grid's rows to a spreadsheet (Ctrl+E), titled with the screen's title.
 #include "widgets/ScreenKeys.h"
 
 #include <QString>
@@ -24,6 +25,10 @@ class QVBoxLayout;
 class QWidget;
 template <typename T> class QList;
 
+namespace tavo::core {
+class Prompter;
+}
+
 namespace tavo::widgets {
 
 class NavigationBar;
@@ -33,13 +38,14 @@ public:
     // How the exit button stands in the command row.
     enum class ExitPlace { BesideNavigation, AtTheEnd };
 
-    explicit ListScreenFrame(QDialog *screen) : m_screen(screen) {}
+    // The prompter tells the user how an export went; it must outlive the screen.
+    ListScreenFrame(QDialog *screen, core::Prompter &prompter) : m_screen(screen), m_prompter(prompter) {}
 
     // The search box, its text cleared by a button; parent: the box it stands in.
     QLineEdit *addFindBox(QWidget *parent);
     // The grid over the model (see newRecordGrid) and the navigation buttons that move through it.
     QTableView *addGrid(QAbstractItemModel *model);
-    // The row under the grid: the commands, then at the far end the count of rows with its caption,
+    // The row under the grid: the commands and the export button, then at the far end the count of rows with its caption,
     // the navigation buttons and exit. Without a caption the screen writes the whole count text.
     QHBoxLayout *commandRow(const QList<QPushButton *> &commands, const QString &countCaption, QPushButton *exit,
                             ExitPlace exitPlace = ExitPlace::BesideNavigation);
@@ -58,6 +64,7 @@ public:
 
 private:
     QDialog *m_screen;
+    core::Prompter &m_prompter;
     QTableView *m_grid = nullptr;
     NavigationBar *m_navigation = nullptr;
     QLineEdit *m_find = nullptr;

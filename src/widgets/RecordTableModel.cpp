@@ -2,6 +2,7 @@
 
 #include "util/Money.h"
 #include "util/VisualText.h"
+#include "widgets/SheetExporter.h"
 
 namespace tavo::widgets {
 
@@ -55,6 +56,10 @@ QVariant RecordTableModel::data(const QModelIndex &index, int role) const
         // Stored display copies start with a blank; the cell's alignment does that job here.
         const QString text = value.toString().trimmed();
         return column.leftToRight ? visualtext::leftToRight(text) : visualtext::shown(text);
+    }
+    case SheetValueRole: {
+        const QVariant value = r->values.value(m_columns.at(index.column()).key);
+        return value.metaType() == QMetaType::fromType<Money>() ? value : QVariant();
     }
     case Qt::TextAlignmentRole:
         return int(Qt::AlignLeading | Qt::AlignVCenter);   // the reading side: right in a right-to-left view

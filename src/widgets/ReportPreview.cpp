@@ -2,6 +2,8 @@
 
 #include "core/Prompter.h"
 #include "report/ReportEngine.h"
+#include "report/ReportTable.h"
+#include "widgets/SheetExporter.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -77,6 +79,10 @@ void ReportPreview::buildUi()
     auto *bar = new QHBoxLayout;
     auto *print = button(QStringLiteral("cmd_Print"), QStringLiteral("چاپ (F2)"), this);
     auto *pdf = button(QStringLiteral("cmd_Pdf"), QStringLiteral("ذخيره PDF"), this);
+    QPushButton *sheet = sheetExportButton(this, [this] { saveSheet(); });
+    sheet->setText(QStringLiteral("Excel")); // the key in its tip, for the same reason
+    sheet->setToolTip(QStringLiteral("Ctrl+E"));
+    sheet->setFocusPolicy(Qt::TabFocus);
     m_first = button(QStringLiteral("cmd_BOF"), QStringLiteral("اولين"), this);
     m_previous = button(QStringLiteral("cmd_Pre"), QStringLiteral("قبلي"), this);
     m_next = button(QStringLiteral("cmd_Next"), QStringLiteral("بعدي"), this);
@@ -93,13 +99,14 @@ void ReportPreview::buildUi()
     m_zoomBox->setCurrentIndex(int(m_zoom));
     m_zoomBox->setFocusPolicy(Qt::TabFocus);
     auto *exit = button(QStringLiteral("cmd_Exit"), QStringLiteral("بستن (Esc)"), this);
-    // Narrow page buttons, so the bar (and the window) fits a screen 1024 pixels wide.
-    for (QPushButton *b : {m_first, m_previous, m_next, m_last})
+    // Narrow page and export buttons, so the bar (and the window) fits a screen 1024 pixels wide.
+    for (QPushButton *b : {sheet, m_first, m_previous, m_next, m_last})
         b->setStyleSheet(QStringLiteral("QPushButton { min-width: 44px; padding: 5px 8px; }"
                                         " QPushButton:focus { padding: 4px 7px; }"));
 
     bar->addWidget(print);
     bar->addWidget(pdf);
+    bar->addWidget(sheet);
     bar->addSpacing(16);
     bar->addWidget(m_first);
     bar->addWidget(m_previous);
@@ -310,6 +317,30 @@ void ReportPreview::savePdf()
     if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
         path += QStringLiteral(".pdf");
     savePdfTo(path);
+}
+
+report::Sheet ReportPreview::sheet() const
+{
+    QStringList heading;
+    if (const QTextDocument *h = m_doc->heading()) {
+        for (const QString &line : h->toPlainText().split(QLatin1Char('\n'))) {
+            if (!line.trimmed().isEmpty())
+                heading.append(line.trimmed());
+        }
+    }
+    const report::PrintedTable *table = m_doc->table();
+    if (!table) {
+        report::Sheet s;
+        s.title = m_doc->title();
+        s.headingLines = heading;
+        return s;
+    }
+    return report::sheetOfReport(table->spec(), table->rows(), m_doc->title(), heading);
+}
+
+void ReportPreview::saveSheet()
+{
+    exportSheet(this, m_prompter, sheet());
 }
 
 bool ReportPreview::savePdfTo(const QString &path)

@@ -1,6 +1,7 @@
 #pragma once
 // The preview window of every printed report: the pages as they will print, page by page, with
-// zoom, page navigation, printing (the system's print dialog) and saving as a PDF. Right to left.
+// zoom, page navigation, printing (the system's print dialog), saving as a PDF and saving the rows
+// as a spreadsheet (Ctrl+E). Right to left.
 //
 //   report::showPreview(request, context.session, context.parent, context.prompter);
 //
@@ -8,6 +9,7 @@
 // opens. Pages are drawn only when shown, so a report of thousands of rows opens at once.
 #include "report/Report.h"
 #include "report/ReportDocument.h"
+#include "report/SheetExport.h"
 
 #include <QDialog>
 #include <QImage>
@@ -51,10 +53,14 @@ public:
 
     // Writes the report as a PDF and tells the user how it went; true when written.
     bool savePdfTo(const QString &path);
+    // The report's title, heading lines, rows and totals as a spreadsheet, taken from the rows the
+    // report was given.
+    report::Sheet sheet() const;
 
 public Q_SLOTS:
     void printReport(); // through the system's print dialog
     void savePdf();     // asks for the file name
+    void saveSheet();   // asks for the file name
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

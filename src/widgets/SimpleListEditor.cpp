@@ -5,6 +5,7 @@
 #include "widgets/InputRules.h"
 #include "widgets/RecordGrid.h"
 #include "widgets/ScreenKeys.h"
+#include "widgets/SheetExporter.h"
 #include "widgets/RecordTableModel.h"
 
 #include <QFormLayout>
@@ -139,6 +140,9 @@ void SimpleListEditor::buildUi()
     auto *buttons = new QHBoxLayout;
     for (QPushButton *b : {m_add, m_edit, m_delete, m_save, m_cancel, m_find})
         buttons->addWidget(b);
+    buttons->addWidget(sheetExportButton(this, [this] {
+        exportSheet(this, m_prompter, sheetOfGrid(*m_model, windowTitle()));
+    }));
     buttons->addStretch();
     buttons->addWidget(m_exit);
 

@@ -50,7 +50,8 @@ TEST(ListScreenParts, EnterHookTakesEitherEnterKeyAndStopsIt)
 TEST(ListScreenParts, EnterInTheSearchBoxGoesToTheGridOnAFirstOrTheCurrentRow)
 {
     QDialog screen;
-    widgets::ListScreenFrame frame(&screen);
+    test::ScriptedPrompter prompter;
+    widgets::ListScreenFrame frame(&screen, prompter);
     widgets::RecordTableModel model({{QStringLiteral("Name"), QStringLiteral("نام")}});
     model.setRows({{7, {{QStringLiteral("Name"), QStringLiteral("الف")}}},
                    {9, {{QStringLiteral("Name"), QStringLiteral("ب")}}}});

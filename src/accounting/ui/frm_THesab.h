@@ -53,7 +53,7 @@ private:
     FormOpener m_openAdd;
     FormOpener m_openEdit;
 
-    widgets::ListScreenFrame m_frame{this};
+    widgets::ListScreenFrame m_frame{this, m_context.prompter};
     AccountListModel *m_model;
     QComboBox *m_sort;
     QRadioButton *m_options[4];

@@ -77,7 +77,7 @@ private:
     QList<records::Driver> m_drivers;
     std::optional<records::Driver> m_chosen;
 
-    widgets::ListScreenFrame m_frame{this};
+    widgets::ListScreenFrame m_frame{this, m_prompter};
     widgets::RecordTableModel *m_model = nullptr;
     QRadioButton *m_options[6] = {};    // Opt1 .. Opt6
     QLabel *m_findCaption = nullptr;    // LFind

@@ -53,7 +53,7 @@ private:
     core::Prompter &m_prompter;
     QList<records::Contact> m_contacts;
 
-    widgets::ListScreenFrame m_frame{this};
+    widgets::ListScreenFrame m_frame{this, m_prompter};
     widgets::RecordTableModel *m_model = nullptr;
     QComboBox *m_field = nullptr;    // Cbo
     QComboBox *m_sort = nullptr;     // Cbo1
