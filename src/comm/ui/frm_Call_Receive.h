@@ -40,7 +40,7 @@ private:
     core::Prompter &m_prompter;
     comm::CallLog m_log;
     QList<comm::LoggedCall> m_calls;
-    widgets::ListScreenFrame m_frame{this};
+    widgets::ListScreenFrame m_frame{this, m_prompter};
     widgets::RecordTableModel *m_model = nullptr;
     QComboBox *m_field = nullptr;
     QPushButton *m_delete = nullptr;
