@@ -128,16 +128,23 @@ void BM_AccountList_Keystroke(benchmark::State &state)
                });
 }
 
-// The driver list searches the register on every key.
+// The driver list: every driver read once when the list opens, then the folded index per key,
+// handing the screen the drivers it shows.
 void BM_DriverList_Keystroke(benchmark::State &state)
 {
     if (!ready(state))
         return;
-    records::Drivers drivers(*office(), 1);
+    auto all = records::Drivers(*office(), 1).all();
+    if (!all) {
+        state.SkipWithError("the drivers could not be read");
+        return;
+    }
+    records::DriverIndex index;
+    index.reset(std::move(all).value());
     keystrokes(state, nameKeys(), LikeScan(*office(), QStringLiteral("tbl_Driver"), QStringLiteral("Full_Name")),
                [&](const QString &text) {
-                   auto found = drivers.list(records::DriverSearchField::Name, text, records::DriverSort::None);
-                   return found ? std::size_t(found->size()) : 0;
+                   return std::size_t(
+                       index.list(records::DriverSearchField::Name, text, records::DriverSort::None).size());
                });
 }
 

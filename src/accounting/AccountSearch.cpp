@@ -2,8 +2,6 @@
 
 #include "util/TextFold.h"
 
-#include <QCollator>
-#include <QLocale>
 #include <algorithm>
 #include <numeric>
 
@@ -35,85 +33,44 @@ QVariantMap AccountRow::reportRow() const
 void AccountIndex::reset(std::vector<AccountRow> rows)
 {
     m_rows = std::move(rows);
-    m_last = {};
     const std::size_t n = m_rows.size();
-    for (auto &keys : m_keys) {
-        keys.clear();
-        keys.reserve(n);
-    }
+    std::vector<std::vector<QString>> keys(4);
+    for (auto &column : keys)
+        column.reserve(n);
     for (const AccountRow &r : m_rows) {
-        m_keys[int(AccountSearchField::Code)].push_back(textfold::foldForSearch(r.codeView()));
-        m_keys[int(AccountSearchField::Name)].push_back(textfold::foldForSearch(r.fullName));
-        m_keys[int(AccountSearchField::Mobile)].push_back(textfold::foldForSearch(r.mobile));
-        m_keys[int(AccountSearchField::Address)].push_back(textfold::foldForSearch(r.address));
+        keys[int(AccountSearchField::Code)].push_back(textfold::foldForSearch(r.codeView()));
+        keys[int(AccountSearchField::Name)].push_back(textfold::foldForSearch(r.fullName));
+        keys[int(AccountSearchField::Mobile)].push_back(textfold::foldForSearch(r.mobile));
+        keys[int(AccountSearchField::Address)].push_back(textfold::foldForSearch(r.address));
     }
 
-    std::vector<int> byCode(n);
-    std::iota(byCode.begin(), byCode.end(), 0);
-    std::stable_sort(byCode.begin(), byCode.end(), [this](int a, int b) { return m_rows[a].id < m_rows[b].id; });
+    // The orders keep their own copies of what they sort by, so the index may be copied or moved.
+    std::vector<qint64> ids;
+    ids.reserve(n);
+    for (const AccountRow &r : m_rows)
+        ids.push_back(r.id);
+    auto byCode = [ids] {
+        std::vector<int> order(ids.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(), [&ids](int a, int b) { return ids[a] < ids[b]; });
+        return order;
+    };
     // The display code sorts like the code itself up to four digits; from five digits on the
-    // display code is empty, so the number decides for every code alike.
-    m_orders[int(AccountSort::None)] = byCode;
-    m_orders[int(AccountSort::Code)] = byCode;
-
-    // The name order is made when it is first asked for: most lists open in code order.
-    m_orders[int(AccountSort::Name)].clear();
-    m_nameOrderReady = false;
-}
-
-void AccountIndex::makeNameOrder() const
-{
-    // Names in Persian alphabetical order (پ after ب, گ after ک), which code-point order is not.
-    QCollator collator(QLocale(QLocale::Persian, QLocale::Iran));
-    std::vector<QCollatorSortKey> keys;
-    keys.reserve(m_rows.size());
-    for (const QString &name : m_keys[int(AccountSearchField::Name)])
-        keys.push_back(collator.sortKey(name.trimmed()));
-    std::vector<int> byName = m_orders[int(AccountSort::Code)];
-    std::stable_sort(byName.begin(), byName.end(), [&keys](int a, int b) { return keys[a].compare(keys[b]) < 0; });
-    m_orders[int(AccountSort::Name)] = std::move(byName);
-    m_nameOrderReady = true;
-}
-
-const std::vector<int> &AccountIndex::order(AccountSort sort) const
-{
-    const int i = int(sort);
-    if (sort == AccountSort::Name && !m_nameOrderReady)
-        makeNameOrder();
-    return m_orders[i >= 0 && i < 3 ? i : 0];
+    // display code is empty, so the number decides for every code alike. The name order is made
+    // when it is first asked for: most lists open in code order.
+    auto byName = [names = keys[int(AccountSearchField::Name)], byCode] {
+        std::vector<QString> trimmed;
+        trimmed.reserve(names.size());
+        for (const QString &name : names)
+            trimmed.push_back(name.trimmed());
+        return textfold::alphabeticalOrder(trimmed, byCode(), false);
+    };
+    m_index.reset(std::move(keys), {byCode, byCode, byName});
 }
 
 std::vector<int> AccountIndex::filter(AccountSearchField field, const QString &text, AccountSort sort) const
 {
-    const QString needle = textfold::foldForSearch(text.trimmed());
-    if (needle.isEmpty()) {
-        m_last = {};
-        return order(sort);
-    }
-    const std::vector<QString> &keys = m_keys[int(field)];
-
-    // Typing on only narrows the previous result: look at its rows alone.
-    std::vector<int> matches;
-    if (m_last.valid && m_last.field == field && needle.contains(m_last.needle)) {
-        for (int r : m_last.rows)
-            if (keys[std::size_t(r)].contains(needle))
-                matches.push_back(r);
-    } else {
-        for (std::size_t r = 0; r < keys.size(); ++r)
-            if (keys[r].contains(needle))
-                matches.push_back(int(r));
-    }
-    m_last = {field, needle, matches, true};
-
-    std::vector<char> hit(m_rows.size(), 0);
-    for (int r : matches)
-        hit[std::size_t(r)] = 1;
-    std::vector<int> out;
-    out.reserve(matches.size());
-    for (int r : order(sort))
-        if (hit[std::size_t(r)])
-            out.push_back(r);
-    return out;
+    return m_index.filter(int(field), text, int(sort));
 }
 
 } // namespace tavo::accounting

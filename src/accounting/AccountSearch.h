@@ -1,6 +1,8 @@
 #pragma once
 // The account list in memory: every account once, with folded copies of the searched columns and
 // the three sort orders made ready, so that each keystroke of a search only scans strings.
+#include "util/FoldedIndex.h"
+
 #include <QString>
 #include <QVariantMap>
 #include <vector>
@@ -40,22 +42,8 @@ public:
     std::vector<int> filter(AccountSearchField field, const QString &text, AccountSort sort) const;
 
 private:
-    const std::vector<int> &order(AccountSort sort) const;
-    void makeNameOrder() const;
-
     std::vector<AccountRow> m_rows;
-    std::vector<QString> m_keys[4];   // folded search keys per field, by row
-    mutable std::vector<int> m_orders[3];   // row numbers per sort choice
-    mutable bool m_nameOrderReady = false;
-
-    // The previous search, so that a text typed on from it only looks at the rows it found.
-    struct LastSearch {
-        AccountSearchField field = AccountSearchField::Code;
-        QString needle;
-        std::vector<int> rows;        // matching rows, ascending
-        bool valid = false;
-    };
-    mutable LastSearch m_last;
+    textfold::FoldedIndex m_index;
 };
 
 } // namespace tavo::accounting

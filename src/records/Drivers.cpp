@@ -7,10 +7,9 @@
 #include "util/TextFold.h"
 #include "util/VisualText.h"
 
-#include <QCollator>
-#include <QLocale>
 #include <QRegularExpression>
 #include <algorithm>
+#include <numeric>
 
 namespace tavo::records {
 
@@ -147,31 +146,74 @@ QString driverDisplayCode(qint64 id)
     return accounting::partyDisplayCode(id);
 }
 
+namespace {
+
+std::vector<int> codeOrder(const QList<Driver> &drivers)
+{
+    std::vector<int> order(std::size_t(drivers.size()));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&drivers](int a, int b) { return drivers.at(a).id < drivers.at(b).id; });
+    return order;
+}
+
+// The rows in the order of a sort choice: by code, or by the folded text column in Persian
+// alphabetical order, ties by code.
+std::vector<int> sortOrder(const QList<Driver> &drivers, DriverSort sort)
+{
+    std::vector<int> byCode = codeOrder(drivers);
+    if (sort == DriverSort::None || sort == DriverSort::Code)
+        return byCode;
+    std::vector<QString> keys;
+    keys.reserve(std::size_t(drivers.size()));
+    for (const Driver &d : drivers)
+        keys.push_back(textfold::foldForSearch(sortedText(d, sort)));
+    return textfold::alphabeticalOrder(keys, byCode, true);
+}
+
+} // namespace
+
 void sortDrivers(QList<Driver> &drivers, DriverSort sort)
 {
-    if (sort == DriverSort::None || sort == DriverSort::Code) {
-        std::stable_sort(drivers.begin(), drivers.end(), [](const Driver &a, const Driver &b) { return a.id < b.id; });
-        return;
-    }
-    QCollator collator(QLocale(QLocale::Persian, QLocale::Iran));
-    collator.setNumericMode(true);
-    struct Keyed {
-        QString key;
-        qsizetype index;
-    };
-    QList<Keyed> keyed;
-    keyed.reserve(drivers.size());
-    for (qsizetype i = 0; i < drivers.size(); ++i)
-        keyed.append({textfold::foldForSearch(sortedText(drivers.at(i), sort)), i});
-    std::stable_sort(keyed.begin(), keyed.end(), [&](const Keyed &a, const Keyed &b) {
-        const int order = collator.compare(a.key, b.key);
-        return order != 0 ? order < 0 : drivers.at(a.index).id < drivers.at(b.index).id;
-    });
     QList<Driver> out;
     out.reserve(drivers.size());
-    for (const Keyed &k : keyed)
-        out.append(drivers.at(k.index));
+    for (int r : sortOrder(drivers, sort))
+        out.append(drivers.at(r));
     drivers = std::move(out);
+}
+
+void DriverIndex::reset(QList<Driver> drivers)
+{
+    m_drivers = std::move(drivers);
+    constexpr int fields = int(std::size(kSearchedFields));
+    std::vector<std::vector<QString>> keys(fields);
+    for (int f = 0; f < fields; ++f) {
+        keys[std::size_t(f)].reserve(std::size_t(m_drivers.size()));
+        for (const Driver &d : m_drivers)
+            keys[std::size_t(f)].push_back(textfold::foldForSearch(searchedText(d, DriverSearchField(f))));
+    }
+    // Each order holds its own (shared) copy of the list, so the index may be copied or moved.
+    std::vector<textfold::FoldedIndex::OrderMaker> makers;
+    for (int sort = 0; sort < int(std::size(kSortedFields)); ++sort)
+        makers.push_back([drivers = m_drivers, sort] { return sortOrder(drivers, DriverSort(sort)); });
+    m_index.reset(std::move(keys), std::move(makers));
+}
+
+std::vector<int> DriverIndex::filter(DriverSearchField field, const QString &text, DriverSort sort) const
+{
+    // An unknown field searches the name, as searchedText does.
+    const int f = int(field) >= 0 && std::size_t(field) < std::size(kSearchedFields) ? int(field)
+                                                                                     : int(DriverSearchField::Name);
+    return m_index.filter(f, text, int(sort));
+}
+
+QList<Driver> DriverIndex::list(DriverSearchField field, const QString &text, DriverSort sort) const
+{
+    const std::vector<int> rows = filter(field, text, sort);
+    QList<Driver> out;
+    out.reserve(qsizetype(rows.size()));
+    for (int r : rows)
+        out.append(m_drivers.at(r));
+    return out;
 }
 
 Drivers::Drivers(db::Database &db, qint64 userId) : m_db(db), m_userId(userId) {}
@@ -273,18 +315,27 @@ Result<Driver> Drivers::load(qint64 id)
     return readDriver(q);
 }
 
-Result<QList<Driver>> Drivers::list(DriverSearchField field, const QString &text, DriverSort sort)
+Result<QList<Driver>> Drivers::all()
 {
     db::Query q(m_db, kSelect + QStringLiteral(" ORDER BY ID"));
     if (!q.exec())
         return Status::failure(kRegister.readFailure, q.status().detail());
+    QList<Driver> out;
+    while (q.next())
+        out.append(readDriver(q));
+    return out;
+}
+
+Result<QList<Driver>> Drivers::list(DriverSearchField field, const QString &text, DriverSort sort)
+{
+    auto drivers = all();
+    if (!drivers)
+        return drivers.status();
     const QString needle = textfold::foldForSearch(text.trimmed());
     QList<Driver> out;
-    while (q.next()) {
-        Driver d = readDriver(q);
+    for (Driver &d : drivers.value())
         if (needle.isEmpty() || textfold::foldForSearch(searchedText(d, field)).contains(needle))
             out.append(std::move(d));
-    }
     sortDrivers(out, sort);
     return out;
 }

@@ -3,6 +3,7 @@
 // edited drivers with the rename carried into the ledger, vouchers and waybills, deletes refused
 // while anything refers to the driver, and the copy into the telephone book.
 #include "db/Database.h"
+#include "util/FoldedIndex.h"
 #include "util/Result.h"
 
 #include <QList>
@@ -78,6 +79,25 @@ QString driverDisplayCode(qint64 id);
 // (letter forms folded), ties by code.
 void sortDrivers(QList<Driver> &drivers, DriverSort sort);
 
+// The driver list in memory, read once and searched per keystroke without the database; it gives
+// what Drivers::list gives for the same field, text and sort.
+class DriverIndex {
+public:
+    void reset(QList<Driver> drivers);
+
+    int size() const { return int(m_drivers.size()); }
+    const Driver &driver(int i) const { return m_drivers.at(i); }
+
+    // Row numbers of the drivers whose chosen column contains the text, in the chosen order.
+    std::vector<int> filter(DriverSearchField field, const QString &text, DriverSort sort) const;
+    // The same drivers themselves.
+    QList<Driver> list(DriverSearchField field, const QString &text, DriverSort sort) const;
+
+private:
+    QList<Driver> m_drivers;
+    textfold::FoldedIndex m_index;
+};
+
 class Drivers {
 public:
     Drivers(db::Database &db, qint64 userId);
@@ -98,6 +118,8 @@ public:
     // The code the next new driver gets: the highest code + 1, or 1.
     Result<qint64> nextCode();
     Result<Driver> load(qint64 id);
+    // Every driver, in code order.
+    Result<QList<Driver>> all();
     // Drivers whose chosen column contains the text (letter forms and digits folded; an empty text
     // lists every driver), in the chosen order.
     Result<QList<Driver>> list(DriverSearchField field = DriverSearchField::Name, const QString &text = {},

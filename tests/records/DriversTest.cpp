@@ -249,6 +249,84 @@ TEST_P(DriverRegister, SearchFoldsLetterFormsFindsCodesInsideAndSorts)
     EXPECT_FALSE(drivers().namesake(QStringLiteral("كريم"), 1201).value());
 }
 
+// The list held in memory gives what a search of the register gives, for every field and sort,
+// while the text is typed on, corrected backwards and switched to another field: the rows run in
+// order against one index, so each row also checks the narrowing from the row before.
+TEST_P(DriverRegister, TheIndexInMemoryListsWhatTheRegisterSearchLists)
+{
+    struct Person {
+        const char *name, *nationalCode, *mobile, *vehicle, *plate;
+    } people[] = {
+        {"كريم يوسفي", "0012345678", "09121234567", "كاميون", "345ع12"},        // Arabic kaf and yeh
+        {"کریم احمدی", "۰۰۱۲۳۴۵۶۷۸", "۰۹۱۲۷۷۷۰۰۰۰", "کامیون", "۳۴۵ع۱۲"},  // Persian digits
+        {"فاطمة رحيمي", "1234567890", "09351112233", "تريلي", "456ب78"},
+        {"بهرام پاکزاد", "", "09127654321", "وانت", "12ب34"},
+        {"گلاره کاظمی", "2223334445", "09121230000", "تریلی", ""},
+    };
+    for (const Person &p : people) {
+        DriverFields f = named(QString::fromUtf8(p.name));
+        f.nationalCode = QString::fromUtf8(p.nationalCode);
+        f.mobile = QString::fromUtf8(p.mobile);
+        f.carName = QString::fromUtf8(p.vehicle);
+        f.plate = QString::fromUtf8(p.plate);
+        addDriver(f);
+    }
+    for (const auto &[code, name] : {std::pair{12, "علی رضایی"}, std::pair{10000, "رضا کریمی"}})
+        ASSERT_TRUE(db::insertRow(db(), QStringLiteral("tbl_Driver"),
+                                  {{QStringLiteral("ID"), code},
+                                   {QStringLiteral("V_ID"), driverDisplayCode(code)},
+                                   {QStringLiteral("Full_Name"), QString::fromUtf8(name)}}));
+
+    DriverIndex index;
+    index.reset(drivers().all().value());
+    auto codes = [](const QList<Driver> &found) {
+        QList<qint64> out;
+        for (const Driver &d : found)
+            out << d.id;
+        return out;
+    };
+    const struct {
+        DriverSearchField field;
+        const char *text;
+        QList<qint64> found;   // in code order
+    } steps[] = {
+        {DriverSearchField::Name, "ک", {1, 2, 4, 5, 10000}},
+        {DriverSearchField::Name, "کر", {1, 2, 10000}},
+        {DriverSearchField::Name, "کري", {1, 2, 10000}},
+        {DriverSearchField::Name, "کریم ی", {1}},
+        {DriverSearchField::Name, "کر", {1, 2, 10000}},                  // corrected backwards
+        {DriverSearchField::Name, "  ي  ", {1, 2, 3, 5, 12, 10000}},     // blanks around the text
+        {DriverSearchField::Name, "فاطمه", {3}},                         // heh finds teh marbuta
+        {DriverSearchField::Name, "", {1, 2, 3, 4, 5, 12, 10000}},
+        {DriverSearchField::NationalCode, "123", {1, 2, 3}},
+        {DriverSearchField::NationalCode, "۱۲۳۴۵۶۷", {1, 2, 3}},         // Persian digits typed
+        {DriverSearchField::NationalCode, "0012", {1, 2}},
+        {DriverSearchField::Mobile, "0912", {1, 2, 4, 5}},
+        {DriverSearchField::Mobile, "09121", {1, 5}},
+        {DriverSearchField::Mobile, "0912123", {1, 5}},
+        {DriverSearchField::Mobile, "09121234", {1}},
+        {DriverSearchField::Vehicle, "کامیون", {1, 2}},
+        {DriverSearchField::Vehicle, "تريلي", {3, 5}},
+        {DriverSearchField::Plate, "ع", {1, 2}},
+        {DriverSearchField::Name, "ع", {12}},                            // another field: not narrowed
+        {DriverSearchField::Plate, "12", {1, 2, 4}},
+        {DriverSearchField::Code, "1", {1, 12, 10000}},
+        {DriverSearchField::Code, "12", {12}},
+        {DriverSearchField::Code, "00", {1, 2, 3, 4, 5, 12, 10000}},
+        {DriverSearchField::Code, "x", {}},
+    };
+    for (const auto &step : steps) {
+        const QString text = QString::fromUtf8(step.text);
+        SCOPED_TRACE(testing::Message() << int(step.field) << " " << step.text);
+        EXPECT_EQ(codes(index.list(step.field, text, DriverSort::None)), step.found);
+        for (int sort = 0; sort <= int(DriverSort::Vehicle); ++sort) {
+            SCOPED_TRACE(sort);
+            EXPECT_EQ(codes(index.list(step.field, text, DriverSort(sort))),
+                      codes(drivers().list(step.field, text, DriverSort(sort)).value()));
+        }
+    }
+}
+
 TEST_P(DriverRegister, CopyToTheTelephoneBook)
 {
     DriverFields f = named(QStringLiteral("رضا"));

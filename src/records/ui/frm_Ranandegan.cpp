@@ -87,7 +87,7 @@ frm_Ranandegan::frm_Ranandegan(core::Session &session, core::Prompter &prompter,
     buildUi();
     widgets::keepSortChoice(
         m_sort, m_logic.sortChoice(), [this](records::DriverSort sort) { return m_logic.setSortChoice(sort); },
-        m_prompter, [this] { reload(currentId()); });
+        m_prompter, [this] { showFound(currentId()); });
     reload();
     grid()->setFocus();
 }
@@ -163,7 +163,7 @@ QLayout *frm_Ranandegan::buildSearch()
     m_options[1]->setChecked(true);
     searchFieldChosen(1);
     connect(group, &QButtonGroup::idClicked, this, &frm_Ranandegan::searchFieldChosen);
-    connect(m_frame.find(), &QLineEdit::textChanged, this, [this] { reload(currentId()); });
+    connect(m_frame.find(), &QLineEdit::textChanged, this, [this] { showFound(currentId()); });
     return top;
 }
 
@@ -223,19 +223,25 @@ void frm_Ranandegan::searchFieldChosen(int field)
     m_findCaption->setText(visualtext::shown(QStringLiteral(": جستجو بر اساس ")
                                                    + records::Drivers::searchCaptions().value(field)));
     if (!m_frame.find()->text().isEmpty())
-        reload(currentId());
+        showFound(currentId());
     m_frame.find()->setFocus();
 }
 
 void frm_Ranandegan::reload(qint64 selectCode)
 {
-    auto drivers = m_logic.list(searchField(), m_frame.find()->text(),
-                                records::DriverSort(std::max(m_sort->currentIndex(), 0)));
+    auto drivers = m_logic.all();
     if (!drivers) {
         m_prompter.error(drivers.message());
         return;
     }
-    m_drivers = std::move(drivers).value();
+    m_index.reset(std::move(drivers).value());
+    showFound(selectCode);
+}
+
+void frm_Ranandegan::showFound(qint64 selectCode)
+{
+    m_drivers = m_index.list(searchField(), m_frame.find()->text(),
+                             records::DriverSort(std::max(m_sort->currentIndex(), 0)));
     m_model->setRows(widgets::gridRows(m_drivers, gridFields()));
     if (!selectDriver(selectCode) && !m_drivers.isEmpty())
         widgets::selectGridRow(grid(), 0);

@@ -57,7 +57,10 @@ private:
     void buildUi();
     QLayout *buildSearch();
     QLayout *buildButtons();
+    // Reads every driver again (on opening and after a save or delete), then shows the search.
     void reload(qint64 selectCode = 0);
+    // Shows the drivers the search box and sort leave, from memory.
+    void showFound(qint64 selectCode);
     void updateButtons();
     void searchFieldChosen(int field);
     records::DriverSearchField searchField() const;
@@ -74,6 +77,7 @@ private:
     core::Prompter &m_prompter;
     records::Drivers m_logic;
     Mode m_mode;
+    records::DriverIndex m_index;
     QList<records::Driver> m_drivers;
     std::optional<records::Driver> m_chosen;
 
