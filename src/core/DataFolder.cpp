@@ -3,6 +3,7 @@
 #include "db/Database.h"
 #include "util/OwnerOnlyFiles.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -132,9 +133,19 @@ Result<std::unique_ptr<QLockFile>> DataFolder::lockAgainstSecondCopy() const
     auto lock = std::make_unique<QLockFile>(lockFile());
     lock->setStaleLockTime(0);
     const OwnerOnlyFiles ownerOnly;
-    if (!lock->tryLock(100))
-        return Status::failure(QStringLiteral(".برنامه در حال اجرا بوده و اجراي همزمان وجود ندارد"));
-    return lock;
+    if (lock->tryLock(100))
+        return lock;
+    // A copy killed between creating the lock and writing its owner into it leaves a lock that
+    // names nobody. A running copy writes its owner at once, so such a lock a second old is
+    // nobody's; any lock that names its owner is judged by whether that owner still runs.
+    qint64 pid = 0;
+    QString host, app;
+    const QFileInfo file(lockFile());
+    if (!lock->getLockInfo(&pid, &host, &app) && file.exists()
+        && file.lastModified().msecsTo(QDateTime::currentDateTime()) > 1000 && lock->removeStaleLockFile()
+        && lock->tryLock(100))
+        return lock;
+    return Status::failure(QStringLiteral(".برنامه در حال اجرا بوده و اجراي همزمان وجود ندارد"));
 }
 
 } // namespace tavo::core

@@ -24,6 +24,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 using namespace tavo;
@@ -624,7 +625,13 @@ TEST_F(NewYearFiles, KillingTheProgramAtRandomMomentsNeverLeavesAHalfYear)
         runProgram({QStringLiteral("--data-dir"), office.root(), QStringLiteral("--new-year")}, killAt);
         const Found f = examine(office, big);
         if (!f.newRegistered) {
-            const ProgramRun again = runProgram({QStringLiteral("--data-dir"), office.root(), QStringLiteral("--new-year")});
+            ProgramRun again = runProgram({QStringLiteral("--data-dir"), office.root(), QStringLiteral("--new-year")});
+            if (again.exitCode != 0 && again.output.contains(QStringLiteral("اجراي همزمان"))) {
+                // Killed between creating its lock and naming itself in it: the lock is nobody's
+                // once it is a second old.
+                QThread::msleep(1200);
+                again = runProgram({QStringLiteral("--data-dir"), office.root(), QStringLiteral("--new-year")});
+            }
             EXPECT_EQ(again.exitCode, 0) << again.output.toStdString();
             const Found done = examine(office, big);
             EXPECT_TRUE(done.oldClosed && done.newWhole);
