@@ -87,8 +87,9 @@ TEST(BackupCommands, EachTaskPrintsOneLineAndSaysByItsStatusWhetherItWorked)
         const ProgramRun run = runProgram(arguments);
         EXPECT_EQ(run.status, c.status) << c.what << "\n" << run.out.toStdString();
         EXPECT_TRUE(run.out.contains(c.says)) << c.what << "\n" << run.out.toStdString();
-        if (c.status == 0 && c.arguments.first() != QLatin1String("--check"))
+        if (c.status == 0 && c.arguments.first() != QLatin1String("--check")) {
             EXPECT_EQ(run.out.count(QLatin1Char('\n')), 1) << c.what << "\n" << run.out.toStdString();
+        }
     }
     EXPECT_EQ(test::FileState::of(text).bytes, QByteArray("my notes\n"));
 }

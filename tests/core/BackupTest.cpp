@@ -123,8 +123,9 @@ TEST_P(BackupTest, ABackupReplacesOnlyABackupOfOurs)
     };
     // A year's own database, this one or another, is never replaced.
     for (const QString &target : {source, *t->session().folder().yearDatabase(QStringLiteral("1404"))}) {
-        if (!QFileInfo::exists(target))
+        if (!QFileInfo::exists(target)) {
             ASSERT_TRUE(core::createYearNonInteractive(t->session().folder(), QStringLiteral("1404"), QDate::currentDate()));
+        }
         const test::FileState before = test::FileState::of(target);
         const Status made = backup::snapshot(source, target);
         EXPECT_FALSE(made);

@@ -254,8 +254,9 @@ TEST(OfficeSeats, FourSeatProgramsOneKilledMidEntryLeaveTheBooksWhole)
     // A deleted waybill's number may be given again; among the waybills kept, each number once.
     std::set<QString> numbers;
     for (const auto &[id, number] : numberOf)
-        if (!deleted.count(id))
+        if (!deleted.count(id)) {
             EXPECT_TRUE(numbers.insert(number).second) << "number " << number.toStdString() << " given twice";
+        }
     EXPECT_GT(kept.size(), 8u);
     EXPECT_GT(accounts.size(), 2u);
     ASSERT_NE(midEntry, 0);

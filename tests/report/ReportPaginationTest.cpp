@@ -158,12 +158,14 @@ TEST_P(ReportPaginationTest, EveryPartPrintsOnceInOrderOnNumberedPages)
 
     // A row of two lines keeps them on one page.
     for (int i = 1; i <= s.rows; ++i) {
-        if (!rowSecondLine(i).isEmpty())
+        if (!rowSecondLine(i).isEmpty()) {
             EXPECT_EQ(pageOf(pages, rowName(i)), pageOf(pages, rowSecondLine(i))) << i;
+        }
     }
     // Closing lines that fit on a page stay together.
-    if (s.footingLines <= 20)
+    if (s.footingLines <= 20) {
         EXPECT_EQ(pageOf(pages, footingLine(1)), pageOf(pages, footingLine(s.footingLines)));
+    }
 
     const int count = int(pages.size());
     for (int p = 0; p < count; ++p) {

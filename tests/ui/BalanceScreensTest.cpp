@@ -107,8 +107,9 @@ TEST_F(BalanceScreens, EachScreenNamesItsControlsAndEnablesTheBoxesOfTheChosenOp
             EXPECT_EQ(to->isEnabled(), dates);
             EXPECT_EQ(first->isEnabled(), numbers);
             EXPECT_EQ(last->isEnabled(), numbers);
-            if (focus)
+            if (focus) {
                 EXPECT_TRUE(focus->hasFocus());
+            }
         }
     }
 }
