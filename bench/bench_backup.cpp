@@ -5,6 +5,7 @@
 #include "core/DatabaseFiles.h"
 #include "core/DataFolder.h"
 #include "core/Startup.h"
+#include "support/BenchMain.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -131,9 +132,5 @@ BENCHMARK(BM_BackupOfALargeYear_BesideAPlainCopy)->UseManualTime()->Unit(benchma
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tavo::bench::runBenchmarks(argc, argv);
 }

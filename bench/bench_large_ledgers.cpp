@@ -8,6 +8,7 @@
 #include "accounting/PartyLedger.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "support/BenchMain.h"
 #include "support/LargeOffice.h"
 
 #include <QElapsedTimer>
@@ -111,4 +112,7 @@ BENCHMARK(BusiestAccountLedger)->Arg(0)->Arg(1)->ArgNames({"brought_forward"})->
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    return tavo::bench::runBenchmarks(argc, argv);
+}

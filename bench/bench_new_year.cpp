@@ -9,6 +9,7 @@
 #include "core/Startup.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "support/BenchMain.h"
 
 #include <QCoreApplication>
 #include <QDirIterator>
@@ -154,9 +155,5 @@ BENCHMARK(BM_NewYear_SQLite)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tavo::bench::runBenchmarks(argc, argv);
 }

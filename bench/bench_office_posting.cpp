@@ -8,6 +8,7 @@
 #include "support/LargeOffice.h"
 #include "waybill/Settlement.h"
 #include "waybill/Waybills.h"
+#include "support/BenchMain.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
@@ -155,9 +156,5 @@ BENCHMARK(BM_PostExpense)->Unit(benchmark::kMillisecond)->Iterations(kSaves);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tavo::bench::runBenchmarks(argc, argv);
 }

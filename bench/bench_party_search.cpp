@@ -9,6 +9,7 @@
 #include "records/Drivers.h"
 #include "records/PickerLists.h"
 #include "support/LargeOffice.h"
+#include "support/BenchMain.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -158,8 +159,8 @@ void lookupPicker(benchmark::State &state, records::LookupTable table)
         state.SkipWithError("the picker's rows could not be read");
         return;
     }
-    const records::LookupSpec spec = records::lookupSpec(table);
-    keystrokes(state, nameKeys(), LikeScan(*office(), spec.table, spec.nameColumn),
+    const records::LookupSpec lookup = records::lookupSpec(table);
+    keystrokes(state, nameKeys(), LikeScan(*office(), lookup.table, lookup.nameColumn),
                [&](const QString &text) { return std::size_t(rows->filter(text).size()); });
 }
 
@@ -189,9 +190,5 @@ BENCHMARK(BM_GoodsPicker_Keystroke)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tavo::bench::runBenchmarks(argc, argv);
 }

@@ -14,6 +14,7 @@
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "waybill/Settlement.h"
+#include "support/BenchMain.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -390,16 +391,13 @@ BENCHMARK(BM_ReceiptVoucher_PostgreSQL)->Unit(benchmark::kMillisecond)->Iteratio
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (postgresOffice().db) {
-        postgresOffice().db->close();
-        postgresOffice().db.reset();
-        auto admin = db::Database::open(db::Location::postgres(qEnvironmentVariable("TAVO_BENCH_PG")));
-        if (admin)
-            admin.value()->execute(QStringLiteral("DROP DATABASE IF EXISTS tavo_bench_posting_%1").arg(QCoreApplication::applicationPid()));
-    }
-    return 0;
+    return tavo::bench::runBenchmarks(argc, argv, [] {
+        if (postgresOffice().db) {
+            postgresOffice().db->close();
+            postgresOffice().db.reset();
+            auto admin = db::Database::open(db::Location::postgres(qEnvironmentVariable("TAVO_BENCH_PG")));
+            if (admin)
+                admin.value()->execute(QStringLiteral("DROP DATABASE IF EXISTS tavo_bench_posting_%1").arg(QCoreApplication::applicationPid()));
+        }
+    });
 }

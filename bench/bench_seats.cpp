@@ -8,6 +8,7 @@
 #include "accounting/Vouchers.h"
 #include "core/ServerOffice.h"
 #include "core/Startup.h"
+#include "support/BenchMain.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -103,14 +104,11 @@ BENCHMARK(BM_ReceiptsBySeats)->Arg(1)->Arg(2)->Arg(4)->Iterations(1)->Unit(bench
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (!office().isEmpty()) {
-        auto admin = db::Database::open(db::Location::postgres(qEnvironmentVariable("TAVO_BENCH_PG")));
-        if (admin)
-            admin.value()->execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(scratchName()));
-    }
-    return 0;
+    return tavo::bench::runBenchmarks(argc, argv, [] {
+        if (!office().isEmpty()) {
+            auto admin = db::Database::open(db::Location::postgres(qEnvironmentVariable("TAVO_BENCH_PG")));
+            if (admin)
+                admin.value()->execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(scratchName()));
+        }
+    });
 }

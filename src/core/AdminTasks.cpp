@@ -36,7 +36,7 @@ Status resetAdministratorPassword(const DataFolder &folder, const QString &passw
     if (!plan)
         return plan.status();
     if (plan->kind != Startup::Plan::OpenYear && plan->kind != Startup::Plan::Network)
-        return Status::failure(QStringLiteral(".سال مالي پيش فرض براي اجراي نرم افزار وجود ندارد"));
+        return Status::failure(Startup::noDefaultYearMessage());
     auto where = plan->kind == Startup::Plan::Network ? Startup::networkYear(plan->location) : plan->location;
     if (!where)
         return where.status();
@@ -75,7 +75,7 @@ Result<YearClosed> closeDefaultYearIntoNext(const DataFolder &folder, const QDat
         return closeServerYearIntoNext(network->serverPath, today);
     }
     if (plan->kind != Startup::Plan::OpenYear)
-        return Status::failure(QStringLiteral(".سال مالي پيش فرض براي اجراي نرم افزار وجود ندارد"));
+        return Status::failure(Startup::noDefaultYearMessage());
     auto current = Startup::openYear(plan->location);
     if (!current)
         return Status::failure(Startup::cannotOpenYearMessage(plan->year, current.message()), current.status().detail());
@@ -122,7 +122,7 @@ Result<QString> generateOffice(const DataFolder &folder, const QString &sizeName
             return plan.status();
     }
     if (plan->kind != Startup::Plan::OpenYear && plan->kind != Startup::Plan::Network)
-        return Status::failure(QStringLiteral(".سال مالي پيش فرض براي اجراي نرم افزار وجود ندارد"));
+        return Status::failure(Startup::noDefaultYearMessage());
     auto db = Startup::openYear(plan->location);
     if (!db)
         return Status::failure(Startup::cannotOpenYearMessage(plan->year, db.message()), db.status().detail());

@@ -30,7 +30,7 @@ Result<DefaultYear> defaultYear(const DataFolder &folder)
     if (plan->kind == Startup::Plan::Network)
         return Status::failure(backup::serverRefusal());
     if (plan->kind != Startup::Plan::OpenYear)
-        return Status::failure(QStringLiteral(".سال مالي پيش فرض براي اجراي نرم افزار وجود ندارد"));
+        return Status::failure(Startup::noDefaultYearMessage());
     return DefaultYear{plan->year, plan->location.path};
 }
 

@@ -152,7 +152,7 @@ Result<Place> place(const QString &address)
     }
     if (!wanted.isEmpty())
         return Status::failure(QStringLiteral("سال مالي %1 در سرور دفتر نيست.").arg(db::shownPath(wanted)));
-    return Status::failure(QStringLiteral(".سال مالي پيش فرض براي اجراي نرم افزار وجود ندارد"));
+    return Status::failure(Startup::noDefaultYearMessage());
 }
 
 Status setUp(const QString &address, const QString &year, const QString &adminPassword, const QDate &today)

@@ -244,6 +244,11 @@ bool Startup::passwordRequired(db::Database &year)
     return !anyRow;
 }
 
+QString Startup::noDefaultYearMessage()
+{
+    return QStringLiteral(".سال مالي پيش فرض براي اجراي نرم افزار وجود ندارد");
+}
+
 QString Startup::cannotOpenYearMessage(const QString &year, const QString &cause)
 {
     QString text = QStringLiteral(".امکان ارتباط با سال مالي   '") + year + QStringLiteral("'   وجود ندارد");

@@ -50,6 +50,8 @@ public:
 
     // The failure message of any error while the year is opened; the cause is its second line.
     static QString cannotOpenYearMessage(const QString &year, const QString &cause = {});
+    // There is no default fiscal year to open.
+    static QString noDefaultYearMessage();
 
     // The year of a Jalali date text "yyyy/mm/dd".
     static QString yearOfDate(const QString &jalali) { return jalali.left(jalali.size() - 6); }

@@ -102,8 +102,8 @@ TableTexts tableTexts(const RowsTable &table, const QVariantList &rows)
     return out;
 }
 
-PrintedTable::PrintedTable(const RowsTable &spec, const PageSetup &page, QVariantList rows, double width)
-    : m_spec(spec), m_rows(std::move(rows)), m_hasTotals(spec.hasTotals()), m_width(width),
+PrintedTable::PrintedTable(const RowsTable &layout, const PageSetup &page, QVariantList rows, double width)
+    : m_layout(layout), m_rows(std::move(rows)), m_hasTotals(layout.hasTotals()), m_width(width),
       m_font(reportFont(page.fontPt)), m_bold(reportFont(page.fontPt, true)), m_metrics(m_font, layoutDevice()),
       m_boldMetrics(m_bold, layoutDevice())
 {
@@ -112,22 +112,22 @@ PrintedTable::PrintedTable(const RowsTable &spec, const PageSetup &page, QVarian
     m_border = kBorderPx * unit;
     m_lineHeight = lineHeightPx(page.fontPt) * unit;
 
-    const std::vector<double> percents = columnPercents(m_spec.columns);
+    const std::vector<double> percents = columnPercents(m_layout.columns);
     double right = m_width;
-    for (size_t i = 0; i < m_spec.columns.size(); ++i) {
+    for (size_t i = 0; i < m_layout.columns.size(); ++i) {
         Column c;
         c.right = right;
         c.left = right - percents[i] / 100.0 * m_width;
         c.textWidth = std::max(1.0, c.right - c.left - 2 * m_padding - m_border);
         c.option.setTextDirection(Qt::RightToLeft);
-        c.option.setAlignment(visualAlignment(m_spec.columns[i].align));
+        c.option.setAlignment(visualAlignment(m_layout.columns[i].align));
         m_columns.push_back(c);
         right = c.left;
     }
-    while (m_lead < int(m_spec.columns.size()) && !m_spec.columns[size_t(m_lead)].sum)
+    while (m_lead < int(m_layout.columns.size()) && !m_layout.columns[size_t(m_lead)].sum)
         ++m_lead;
 
-    for (const ReportColumn &c : m_spec.columns)
+    for (const ReportColumn &c : m_layout.columns)
         m_headerTexts << c.title;
     int most = 1;
     for (int i = 0; i < int(m_columns.size()); ++i) {
@@ -186,7 +186,7 @@ int PrintedTable::lines(const QStringList &cells, Kind kind) const
         QTextOption option;
         option.setTextDirection(Qt::RightToLeft);
         option.setAlignment(Qt::AlignHCenter);
-        most = std::max(most, wrappedLines(m_spec.totalLabel, m_bold, option, width));
+        most = std::max(most, wrappedLines(m_layout.totalLabel, m_bold, option, width));
     }
     return most;
 }
@@ -196,12 +196,12 @@ void PrintedTable::measureUpTo(int i) const
     const int last = std::min(i, rowCount() - 1);
     while (int(m_texts.size()) <= last) {
         const int r = int(m_texts.size());
-        const QStringList cells = rowTexts(m_spec, m_rows.at(r).toMap(), r);
+        const QStringList cells = rowTexts(m_layout, m_rows.at(r).toMap(), r);
         m_lines.push_back(quint16(std::min(lines(cells, Kind::Body), 0xffff)));
         m_texts << cells;
     }
     if (i >= rowCount() && m_hasTotals && m_totals.isEmpty()) {
-        m_totals = totalTexts(m_spec, m_rows);
+        m_totals = totalTexts(m_layout, m_rows);
         m_totalsLines = lines(m_totals, Kind::Totals);
     }
 }
@@ -264,7 +264,7 @@ void PrintedTable::drawCells(QPainter &painter, double top, const QStringList &c
 
 void PrintedTable::drawTotalsCaption(QPainter &painter, double top, double height) const
 {
-    if (m_lead == 0 || m_spec.totalLabel.isEmpty())
+    if (m_lead == 0 || m_layout.totalLabel.isEmpty())
         return;
     const QRectF span(QPointF(m_columns[size_t(m_lead - 1)].left + m_border / 2 + m_padding,
                               top + m_border / 2 + m_padding),
@@ -273,7 +273,7 @@ void PrintedTable::drawTotalsCaption(QPainter &painter, double top, double heigh
     option.setTextDirection(Qt::RightToLeft);
     option.setAlignment(Qt::AlignHCenter);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    QTextLayout layout(m_spec.totalLabel, m_bold, layoutDevice());
+    QTextLayout layout(m_layout.totalLabel, m_bold, layoutDevice());
     layout.setTextOption(option);
     layout.beginLayout();
     int k = 0;
@@ -301,13 +301,13 @@ double PrintedTable::draw(QPainter &painter, double top, int from, int to) const
 
     painter.save();
     painter.setPen(Qt::NoPen);
-    painter.fillRect(QRectF(0, tops[0], m_width, m_headerHeight), m_spec.headBackground);
+    painter.fillRect(QRectF(0, tops[0], m_width, m_headerHeight), m_layout.headBackground);
     for (int r = from; r < bodyTo; ++r) {
-        if (m_spec.zebra.isValid() && r % 2 == 1) // every second row of the whole report
-            painter.fillRect(QRectF(0, tops[size_t(r - from + 1)], m_width, rowHeight(r)), m_spec.zebra);
+        if (m_layout.zebra.isValid() && r % 2 == 1) // every second row of the whole report
+            painter.fillRect(QRectF(0, tops[size_t(r - from + 1)], m_width, rowHeight(r)), m_layout.zebra);
     }
     if (withTotals)
-        painter.fillRect(QRectF(0, bodyBottom, m_width, bottom - bodyBottom), m_spec.headBackground);
+        painter.fillRect(QRectF(0, bodyBottom, m_width, bottom - bodyBottom), m_layout.headBackground);
 
     painter.setPen(Qt::black);
     drawCells(painter, tops[0], m_headerTexts, m_headerLines, Kind::Header);
@@ -341,7 +341,7 @@ QString PrintedTable::printedText() const
     QStringList out = m_headerTexts;
     for (int r = 0; r < end(); ++r) {
         if (r == rowCount() && m_lead > 0)
-            out << m_spec.totalLabel;
+            out << m_layout.totalLabel;
         for (int i = 0; i < texts(r).size(); ++i) {
             if (!texts(r).at(i).isEmpty())
                 out << texts(r).at(i);

@@ -36,10 +36,10 @@ TableTexts tableTexts(const RowsTable &table, const QVariantList &rows);
 class PrintedTable {
 public:
     // width: the table's width in layout units (the width of the page body).
-    PrintedTable(const RowsTable &spec, const PageSetup &page, QVariantList rows, double width);
+    PrintedTable(const RowsTable &layout, const PageSetup &page, QVariantList rows, double width);
     ~PrintedTable();
 
-    const RowsTable &spec() const { return m_spec; }
+    const RowsTable &layout() const { return m_layout; }
     int rowCount() const { return int(m_rows.size()); }
     // The report's rows, as the report was given them.
     const QVariantList &rows() const { return m_rows; }
@@ -79,7 +79,7 @@ private:
     void drawTotalsCaption(QPainter &painter, double top, double height) const;
     void measureUpTo(int i) const;
 
-    RowsTable m_spec;
+    RowsTable m_layout;
     QVariantList m_rows;
     bool m_hasTotals = false;
     int m_lead = 0; // the leading columns without a total, under the totals caption

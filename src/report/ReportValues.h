@@ -21,6 +21,9 @@ enum class CellFormat {
 // nullopt for an empty value or a text that is not an amount.
 std::optional<Money> moneyOf(const QVariant &value);
 
+// Whether a value holds a plain number (an integer or a floating-point type, not a text).
+bool isNumber(const QVariant &value);
+
 // The printed text of a value in a column of the given format. rowIndex counts from 0.
 QString cellText(const QVariant &value, CellFormat format, int rowIndex = 0);
 

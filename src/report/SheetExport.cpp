@@ -78,21 +78,6 @@ QVariantList totalsRow(const RowsTable &table, const QVariantList &rows)
     return out;
 }
 
-bool isNumber(const QVariant &v)
-{
-    switch (v.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // The text as a cell holds it: in reading order, without the marks that keep a value left to right
 // on screen (the spreadsheet has its own way of showing them).
 QByteArray textOf(const QVariant &v)

@@ -4,7 +4,7 @@
 // The sheet reads right to left. Amounts are numbers of rials with a thousands format, counts and
 // weights are numbers, everything else (names, dates as "yyyy/mm/dd", telephone numbers) is text.
 //
-//   Sheet sheet = sheetOfReport(doc.table()->spec(), doc.table()->rows(), doc.title());
+//   Sheet sheet = sheetOfReport(doc.table()->layout(), doc.table()->rows(), doc.title());
 //   Status s = writeXlsx(sheet, path, [&](qsizetype done, qsizetype all) { return !cancelled; });
 #include "report/ReportTemplate.h"
 #include "util/Result.h"

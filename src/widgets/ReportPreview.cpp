@@ -335,7 +335,7 @@ report::Sheet ReportPreview::sheet() const
         s.headingLines = heading;
         return s;
     }
-    return report::sheetOfReport(table->spec(), table->rows(), m_doc->title(), heading);
+    return report::sheetOfReport(table->layout(), table->rows(), m_doc->title(), heading);
 }
 
 void ReportPreview::saveSheet()

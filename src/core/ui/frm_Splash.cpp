@@ -151,7 +151,7 @@ bool frm_Splash::openPlannedYear(const core::Startup::Plan &planned)
     auto session = std::make_unique<core::Session>(m_startup.folder());
     switch (plan->kind) {
     case core::Startup::Plan::NoDefaultYear:
-        fail(QStringLiteral(".سال مالي پيش فرض براي اجراي نرم افزار وجود ندارد"));
+        fail(core::Startup::noDefaultYearMessage());
         return false;
     case core::Startup::Plan::OfferFirstYear: {
         const QString year = plan->year;
