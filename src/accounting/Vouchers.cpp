@@ -96,13 +96,16 @@ std::vector<LedgerEntry> expenseVoucherEntries(const ExpenseVoucher &v, const QS
     base.expenseId = v.headingId;
     base.expenseCentre = headingName;
     base.date = v.date;
-    base.journal = paidAs(v.split);
+    base.journal = v.amount.isZero() ? QStringLiteral("پرداخت نشده") : paidAs(v.split);
 
     LedgerEntry expense = base;
     expense.debit = v.expenseAmount;
     expense.sharh = v.description;
     expense.sharhHazine = v.description;
 
+    // Nothing paid yet: the expense row alone, owed under its heading.
+    if (v.amount.isZero())
+        return {expense};
     LedgerEntry payment = base;
     payment.credit = v.amount;
     payment.sharh = paidAs(v.split) + QStringLiteral(" بابت سند شماره ") + QString::number(voucherNo);
@@ -187,6 +190,22 @@ Status checkEntry(const QString &date, Money amount, const PaymentSplit &split, 
         return Status::failure(outOfRange);
     if (!(amount > Money()) || !split.credit.isZero() || split.sum() != amount)
         return Status::failure(QStringLiteral("مبلغ سند بايد بيشتر از صفر و برابر با جمع نقد، چک و تخفيف باشد."));
+    return Status::success();
+}
+
+// An expense: its amount above zero, the part paid now from nothing up to the whole of it, and
+// the payment kinds adding up to that part.
+Status checkExpenseEntry(const ExpenseVoucher &v)
+{
+    if (!modDate::isValidDateText(v.date))
+        return Status::failure(QStringLiteral("تاريخ ثبت سند صحيح نمي باشد."));
+    const Money largest = Money::fromRials(kLargestAmount);
+    if (v.expenseAmount > largest || v.amount > largest)
+        return Status::failure(Vouchers::expenseOutOfRangeMessage());
+    if (!(v.expenseAmount > Money()))
+        return Status::failure(Vouchers::emptyExpenseMessage());
+    if (v.amount < Money() || v.amount > v.expenseAmount || !v.split.credit.isZero() || v.split.sum() != v.amount)
+        return Status::failure(Vouchers::overpaidExpenseMessage());
     return Status::success();
 }
 
@@ -281,11 +300,28 @@ Status Vouchers::step(const QString &name)
     return m_hook ? m_hook(name) : Status::success();
 }
 
+Status Vouchers::checkWithinYear(const QString &date)
+{
+    // The year this file holds; a file whose year row was never filled in takes any date.
+    db::Query q(m_db, QStringLiteral("SELECT Sal FROM tbl_Sal_Mali"));
+    if (!q.exec())
+        return q.status();
+    const QString year = q.next() ? q.text(QStringLiteral("Sal")).trimmed() : QString();
+    if (year.size() != 4 || !modDate::isValidDateText(year + QStringLiteral("/01/01")))
+        return Status::success();
+    const QString first = year + QStringLiteral("/01/01"), last = modDate::lastDayOfMonth(year.toInt(), 12);
+    if (date < first || date > last)
+        return Status::failure(outsideYearMessage(year, first, last));
+    return Status::success();
+}
+
 Result<PostingPlan> Vouchers::handPlan(const HandVoucher &given, VoucherLog action)
 {
     HandVoucher v = given;
     v.date = textfold::toAsciiDigits(v.date.trimmed());
     if (Status s = checkEntry(v.date, v.amount, v.split, modHorof::outOfRangeText()); !s)
+        return s;
+    if (Status s = checkWithinYear(v.date); !s)
         return s;
     const PartyKind kind = partyKindOf(v.option);
     auto name = partyName(kind, v.partyId);
@@ -311,12 +347,10 @@ Result<PostingPlan> Vouchers::expensePlan(const ExpenseVoucher &given, VoucherLo
 {
     ExpenseVoucher v = given;
     v.date = textfold::toAsciiDigits(v.date.trimmed());
-    if (v.expenseAmount > Money::fromRials(kLargestAmount))
-        return Status::failure(expenseOutOfRangeMessage());
-    if (Status s = checkEntry(v.date, v.amount, v.split, expenseOutOfRangeMessage()); !s)
+    if (Status s = checkExpenseEntry(v); !s)
         return s;
-    if (v.expenseAmount != v.amount)
-        return Status::failure(unequalExpenseMessage());
+    if (Status s = checkWithinYear(v.date); !s)
+        return s;
     auto name = headingName(v.headingId);
     if (!name)
         return name.status();
@@ -328,12 +362,12 @@ Result<PostingPlan> Vouchers::expensePlan(const ExpenseVoucher &given, VoucherLo
     h.expenseName = name.value();
     h.expenseCentre = name.value();
     h.expenseAmount = v.expenseAmount;
-    h.paid = v.expenseAmount;
+    h.paid = v.amount;
     h.date = v.date;
     h.split = v.split;
     h.description = v.description;
     const QString heading = name.value();
-    plan.logText = [=](qint64 no) { return voucherLogText(action, VoucherSort::Expense, no, v.date, v.amount, heading); };
+    plan.logText = [=](qint64 no) { return voucherLogText(action, VoucherSort::Expense, no, v.date, v.expenseAmount, heading); };
     plan.entries = [=](qint64 no) { return expenseVoucherEntries(v, heading, no); };
     return plan;
 }

@@ -27,8 +27,8 @@ struct HandVoucher {
     QString date;           // T6
 };
 
-// An expense voucher as its screen enters it. The amount paid must equal the expense amount: a
-// voucher whose two rows differ would leave the books out of balance.
+// An expense voucher as its screen enters it. The amount paid may be less than the expense (none
+// of it, or a part): the heading's ledger then shows what is still owed.
 struct ExpenseVoucher {
     qint64 headingId = 0;   // tbl_Hazineha.ID
     Money expenseAmount;    // Mablag_Hazine
@@ -72,7 +72,15 @@ public:
 
     static QString notFoundMessage() { return QStringLiteral(".سندي با اين شماره يافت نشد"); }
     static QString deleteQuestion() { return QStringLiteral("آيا از حذف اين سند مطمئن هستيد؟"); }
-    static QString unequalExpenseMessage() { return QStringLiteral("مبلغ پرداختي بايد با مبلغ هزينه برابر باشد."); }
+    static QString emptyExpenseMessage() { return QStringLiteral("مبلغ هزينه بايد بيشتر از صفر باشد."); }
+    static QString overpaidExpenseMessage()
+    {
+        return QStringLiteral("مبلغ پرداختي نمي تواند بيشتر از مبلغ هزينه باشد و بايد برابر با جمع نقد، چک و تخفيف باشد.");
+    }
+    static QString outsideYearMessage(const QString &year, const QString &first, const QString &last)
+    {
+        return QStringLiteral("تاريخ سند بايد در سال مالي %1 باشد، از %2 تا %3.").arg(year, first, last);
+    }
     static QString expenseOutOfRangeMessage() { return QStringLiteral("عدد خارج از محدوده مي باشد "); }
 
     // The voucher of a typed number and the editor it belongs to; a waybill's voucher whose
@@ -99,6 +107,8 @@ private:
     Result<Locked> lockVoucher(qint64 voucherNo, VoucherSort expected);
     Result<QString> partyName(PartyKind kind, qint64 id);
     Result<QString> headingName(qint64 id);
+    // A voucher's date lies within the fiscal year this database holds.
+    Status checkWithinYear(const QString &date);
     Result<PostingPlan> handPlan(const HandVoucher &v, VoucherLog action);
     Result<PostingPlan> expensePlan(const ExpenseVoucher &v, VoucherLog action);
     Result<qint64> postPlan(const std::function<Result<PostingPlan>()> &plan);

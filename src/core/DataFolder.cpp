@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -60,7 +61,7 @@ QString DataFolder::templateDatabase() const
 
 QString DataFolder::backupFolder() const
 {
-    return m_root + QStringLiteral("/DataBase/Backup/");
+    return m_root + QStringLiteral("/Database/Backup/");
 }
 
 QString DataFolder::reportFolder() const
@@ -133,8 +134,10 @@ Result<std::unique_ptr<QLockFile>> DataFolder::lockAgainstSecondCopy() const
     auto lock = std::make_unique<QLockFile>(lockFile());
     lock->setStaleLockTime(0);
     const OwnerOnlyFiles ownerOnly;
-    if (lock->tryLock(100))
+    if (lock->tryLock(100)) {
+        moveEarlierBackups();
         return lock;
+    }
     // A copy killed between creating the lock and writing its owner into it leaves a lock that
     // names nobody. A running copy writes its owner at once, so such a lock a second old is
     // nobody's; any lock that names its owner is judged by whether that owner still runs.
@@ -143,9 +146,41 @@ Result<std::unique_ptr<QLockFile>> DataFolder::lockAgainstSecondCopy() const
     const QFileInfo file(lockFile());
     if (!lock->getLockInfo(&pid, &host, &app) && file.exists()
         && file.lastModified().msecsTo(QDateTime::currentDateTime()) > 1000 && lock->removeStaleLockFile()
-        && lock->tryLock(100))
+        && lock->tryLock(100)) {
+        moveEarlierBackups();
         return lock;
+    }
     return Status::failure(QStringLiteral(".برنامه در حال اجرا بوده و اجراي همزمان وجود ندارد"));
+}
+
+void DataFolder::moveEarlierBackups() const
+{
+    const QString earlierParent = m_root + QStringLiteral("/DataBase");
+    const QString earlier = earlierParent + QStringLiteral("/Backup");
+    const QFileInfo from(earlier);
+    if (!from.isDir() || from.isSymLink() || QFileInfo(earlierParent).isSymLink() || !containsSafely(earlier))
+        return;
+    const QString target = QDir::cleanPath(backupFolder());
+    // On a drive that ignores case the two spellings are one folder already.
+    if (QFileInfo::exists(target) && from.canonicalFilePath() == QFileInfo(target).canonicalFilePath())
+        return;
+    if (!QFileInfo::exists(target)) {
+        if (makePath(m_root + QStringLiteral("/Database")) && QDir().rename(earlier, target)) {
+            QDir().rmdir(earlierParent);
+            return;
+        }
+        if (!makePath(target))
+            return;
+    }
+    const QDir source(earlier);
+    for (const QFileInfo &file : source.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        const QString to = target + QLatin1Char('/') + file.fileName();
+        if (!file.isSymLink() && !QFileInfo::exists(to))
+            QFile::rename(file.filePath(), to);
+    }
+    // Removed only when nothing is left in them.
+    QDir().rmdir(earlier);
+    QDir().rmdir(earlierParent);
 }
 
 } // namespace tavo::core

@@ -3,7 +3,7 @@
 //   Database/Setting/tavo-setting.db        the settings database (fiscal years, network)
 //   Database/Data<year>/tavo-transport.db    one database per fiscal year
 //   Database/Data.NUL/tavo-transport.db      the empty template a new year starts from
-//   DataBase/Backup/                          automatic backups on exit
+//   Database/Backup/                          automatic backups on exit
 //   Report/                                   an office's own report layouts (override built-in ones)
 // Folders are made owner-only (0700) and files owner-only (0600). The settings keep paths relative
 // to the data folder, so a copied or moved data folder works on itself.
@@ -47,8 +47,14 @@ public:
     Result<QString> resolveStored(const QString &stored) const;
 
     // Takes the lock that keeps a second copy of the program off this data folder; fails with the
-    // message to show when another copy holds it.
+    // message to show when another copy holds it. Whoever takes it first moves the backups of
+    // earlier versions into the backup folder (moveEarlierBackups).
     Result<std::unique_ptr<QLockFile>> lockAgainstSecondCopy() const;
+
+    // Earlier versions kept backups in DataBase/Backup beside Database/: a drive that ignores case
+    // would merge the two. Their files move into backupFolder(); a name the backup folder already
+    // holds leaves its file where it is. Only real folders and files inside the data folder move.
+    void moveEarlierBackups() const;
 
     static QString databaseFileName() { return QStringLiteral("tavo-transport.db"); }
 

@@ -1,5 +1,7 @@
 #include "util/JalaliDate.h"
 
+#include <QRegularExpression>
+
 #include <QTime>
 
 namespace modDate {
@@ -184,6 +186,16 @@ QString formatYmd(const JalaliYmd &d)
 {
     return QStringLiteral("%1").arg(d.year, 4, 10, QLatin1Char('0')) + u'/' + twoDigits(d.month) + u'/'
         + twoDigits(d.day);
+}
+
+QString paddedDateText(const QString &typed)
+{
+    static const QRegularExpression parts(
+        QRegularExpression::anchoredPattern(QStringLiteral(" *([0-9]{4}) */ *([0-9]{1,2}) */ *([0-9]{1,2}) *")));
+    const QRegularExpressionMatch m = parts.match(typed);
+    if (!m.hasMatch())
+        return typed;
+    return m.captured(1) + u'/' + m.captured(2).rightJustified(2, u'0') + u'/' + m.captured(3).rightJustified(2, u'0');
 }
 
 QString today()

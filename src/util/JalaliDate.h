@@ -53,6 +53,9 @@ bool isValidDateText(const QString &s);
 std::optional<JalaliYmd> parseDateText(const QString &s);
 // "yyyy/mm/dd", zero-padded.
 QString formatYmd(const JalaliYmd &d);
+// A date as a clerk types it, "1405/9/5" or "1405/ 9/ 5" (blanks where a mask left them), in the
+// stored form "1405/09/05"; any other text comes back as it was.
+QString paddedDateText(const QString &typed);
 
 QString today();
 QString todayPlusDays(int n, const QDate &today = QDate::currentDate());

@@ -29,7 +29,7 @@ const PairNames &WaybillReports::names(PartyPair pair)
 DateRange WaybillReports::defaultDates(const QDate &today)
 {
     const modDate::JalaliYmd t = modDate::toJalaliYmd(today);
-    return {modDate::formatYmd({t.year, t.month, 1}), modDate::lastDayOfMonth(t.year, t.month)};
+    return {modDate::formatYmd(t), modDate::lastDayOfMonth(t.year, t.month)};
 }
 
 Result<WaybillSelection> WaybillReports::select(const WaybillReportFilter &f)

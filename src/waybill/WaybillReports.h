@@ -44,7 +44,7 @@ class WaybillReports {
 public:
     static const PairNames &names(PartyPair pair);
 
-    // The date boxes' defaults: the first and the last day of today's Jalali month.
+    // The date boxes' defaults, as on the waybill register: today and the last day of its Jalali month.
     static DateRange defaultDates(const QDate &today = QDate::currentDate());
 
     // The statement and title for the filter; bad input (an empty number, a date that does not

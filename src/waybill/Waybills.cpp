@@ -127,16 +127,26 @@ Status Waybills::step(const QString &name)
 
 Result<QString> Waybills::proposedNumber()
 {
-    // Numbers are text of digits: the longest without its leading zeros is the highest, and
-    // among those of one length the text order is the numeric order.
-    db::Query q(m_db, QStringLiteral("SELECT ID_Barname FROM tbl_Barname_Group WHERE ID_Barname IS NOT NULL AND "
-                                     "ID_Barname <> '' ORDER BY length(ltrim(ID_Barname, '0')) DESC, "
-                                     "ltrim(ID_Barname, '0') DESC LIMIT 1"));
-    if (!q.exec())
-        return q.status();
-    if (!q.next())
+    // The number after the most recently entered waybill's (an office that moves to a booklet of
+    // lower numbers goes on from there), passing over numbers another waybill already holds. Numbers
+    // are text of digits and compared without their leading zeros.
+    db::Query last(m_db, QStringLiteral("SELECT ID_Barname FROM tbl_Barname_Group WHERE ID_Barname IS NOT NULL AND "
+                                        "ID_Barname <> '' ORDER BY ID DESC LIMIT 1"));
+    if (!last.exec())
+        return last.status();
+    if (!last.next())
         return QString();
-    return incremented(q.value(0).toString());
+    QString number = incremented(last.value(0).toString());
+    for (;;) {
+        db::Query taken(m_db, QStringLiteral("SELECT 1 FROM tbl_Barname_Group WHERE ID_Barname IS NOT NULL AND "
+                                             "ltrim(ID_Barname, '0') = ?"));
+        taken.bind(number);
+        if (!taken.exec())
+            return taken.status();
+        if (!taken.next())
+            return number;
+        number = incremented(number);
+    }
 }
 
 Result<qint64> Waybills::start(const QString &date)

@@ -58,7 +58,7 @@ JalaliDateEdit::JalaliDateEdit(QWidget *parent) : QWidget(parent)
 
 QString JalaliDateEdit::date() const
 {
-    const QString text = textfold::toAsciiDigits(m_edit->text()).trimmed();
+    const QString text = modDate::paddedDateText(textfold::toAsciiDigits(m_edit->text()).trimmed());
     return QString(text).remove(QLatin1Char('/')).trimmed().isEmpty() ? QString() : text;
 }
 
@@ -86,6 +86,14 @@ void JalaliDateEdit::normalise(const QString &typed)
         m_edit->setText(ascii);
         m_edit->setCursorPosition(pos);
     }
+}
+
+void JalaliDateEdit::showPadded()
+{
+    // "1405/9/5" typed into the mask shows as the day it names, "1405/09/05".
+    const QString d = date();
+    if (modDate::isValidDateText(d) && d != textfold::toAsciiDigits(m_edit->text()))
+        m_edit->setText(d);
 }
 
 JalaliCalendarWidget *JalaliDateEdit::popupCalendar() const
@@ -138,6 +146,13 @@ bool JalaliDateEdit::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
+    if (watched == m_edit && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            showPadded();
+    }
+    if (watched == m_edit && event->type() == QEvent::FocusOut)
+        showPadded();
     if (watched == m_edit && event->type() == QEvent::FocusIn)
         QTimer::singleShot(0, m_edit, &QLineEdit::selectAll);
     return QWidget::eventFilter(watched, event);

@@ -15,7 +15,8 @@ class JalaliDateEdit : public QWidget {
 public:
     explicit JalaliDateEdit(QWidget *parent = nullptr);
 
-    // The text of the box, "yyyy/mm/dd" with ASCII digits (possibly incomplete: check isValid()).
+    // The text of the box, "yyyy/mm/dd" with ASCII digits (possibly incomplete: check isValid()); a
+    // month or day typed with one digit ("1405/9/5") reads as "1405/09/05".
     QString date() const;
     // Shows a date; any text that is not a valid date clears the box.
     void setDate(const QString &date);
@@ -41,6 +42,7 @@ protected:
 
 private:
     void normalise(const QString &typed);
+    void showPadded();
 
     QLineEdit *m_edit;
     QToolButton *m_button;

@@ -94,7 +94,7 @@ MoneyEdit::MoneyEdit(core::Prompter &prompter, QWidget *parent) : QLineEdit(pare
 void MoneyEdit::refuse()
 {
     setText(m_accepted);
-    m_prompter.error(modHorof::outOfRangeText());
+    m_prompter.error(m_outOfRange);
 }
 
 Money MoneyEdit::value() const

@@ -24,6 +24,8 @@ public:
 
     // The largest amount the box takes, in rials.
     static constexpr qint64 Largest = modHorof::LargestAmount;
+    // The refusal of an amount beyond Largest; the common wording unless a screen has its own.
+    void setOutOfRangeText(const QString &text) { m_outOfRange = text; }
 
 Q_SIGNALS:
     void valueChanged(Money amount);
@@ -38,6 +40,7 @@ private:
 
     core::Prompter &m_prompter;
     QString m_accepted;   // the last amount the box held within the range, as shown
+    QString m_outOfRange = modHorof::outOfRangeText();
 };
 
 } // namespace tavo::widgets

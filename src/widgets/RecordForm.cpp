@@ -27,4 +27,21 @@ bool RecordForm::stored(const Status &status, qint64 code)
     return true;
 }
 
+bool RecordForm::storedNew(const Result<qint64> &code, qint64 shownCode, const QString &kind)
+{
+    if (!stored(code))
+        return false;
+    if (m_savedCode != shownCode)
+        m_prompter.notice(otherCodeMessage(shownCode, m_savedCode, kind));
+    return true;
+}
+
+QString RecordForm::otherCodeMessage(qint64 shownCode, qint64 givenCode, const QString &kind)
+{
+    return QStringLiteral("کد %1 در همين فاصله از سيستم ديگري به %2 ديگري داده شد؛ اين %2 با کد %3 ثبت شد.")
+        .arg(shownCode)
+        .arg(kind)
+        .arg(givenCode);
+}
+
 } // namespace tavo::widgets

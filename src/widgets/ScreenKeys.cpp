@@ -1,6 +1,7 @@
 #include "widgets/ScreenKeys.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -85,11 +86,44 @@ void onSpaceKey(QWidget *widget, std::function<void()> action)
     new KeyFilter(widget, &isPlainSpace, std::move(action));
 }
 
+namespace {
+
+// A text box keeps some keys for its own editing (Ctrl+E moves to the end of the line on X11); a
+// key that the window gives a command belongs to the window, wherever the cursor stands in it.
+class WindowKeyGuard : public QObject {
+public:
+    WindowKeyGuard(QWidget *where, const QKeySequence &key) : QObject(where), m_where(where), m_key(key)
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::ShortcutOverride)
+            return false;
+        auto *box = qobject_cast<QLineEdit *>(watched);
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (!box || box->window() != m_where->window() || QKeySequence(key->keyCombination()) != m_key)
+            return false;
+        event->ignore();   // not the box's: the window's shortcut runs
+        return true;
+    }
+
+private:
+    QWidget *m_where;
+    QKeySequence m_key;
+};
+
+} // namespace
+
 void pressOnKey(QWidget *where, const QKeySequence &key, QAbstractButton *button, KeyScope scope)
 {
     auto *shortcut = new QShortcut(key, where);
     if (scope == KeyScope::Widget)
         shortcut->setContext(Qt::WidgetShortcut);
+    else if (key[0].keyboardModifiers() & Qt::ControlModifier)
+        new WindowKeyGuard(where, key);
     QObject::connect(shortcut, &QShortcut::activated, button, &QAbstractButton::click);
 }
 

@@ -201,6 +201,79 @@ TEST_P(VouchersTest, AnExpenseVoucherWritesTheExpenseRowAndItsEqualPaymentRow)
     expectBooksConsistent();
 }
 
+TEST_P(VouchersTest, AVoucherDatedOutsideTheOpenYearIsRefusedNamingItsFirstAndLastDay)
+{
+    ASSERT_TRUE(db().execute(QStringLiteral("UPDATE tbl_Sal_Mali SET Sal = '1405'")));
+    const QString refusal = Vouchers::outsideYearMessage(QStringLiteral("1405"), QStringLiteral("1405/01/01"),
+                                                         QStringLiteral("1405/12/29"));
+    EXPECT_EQ(refusal, QStringLiteral("تاريخ سند بايد در سال مالي 1405 باشد، از 1405/01/01 تا 1405/12/29."));
+    const std::pair<QString, bool> dates[] = {{QStringLiteral("1399/01/01"), false}, {QStringLiteral("1404/12/29"), false},
+                                              {QStringLiteral("1405/01/01"), true},  {QStringLiteral("1405/12/29"), true},
+                                              {QStringLiteral("1406/01/01"), false}};
+    for (const auto &[date, taken] : dates) {
+        SCOPED_TRACE(date.toStdString());
+        HandVoucher h = receipt();
+        h.date = date;
+        ExpenseVoucher e = expense();
+        e.date = date;
+        Vouchers vouchers(db(), 1);
+        const QStringList before = books();
+        for (const Result<qint64> &r : {vouchers.post(h), vouchers.post(e)}) {
+            EXPECT_EQ(bool(r), taken);
+            if (!taken)
+                EXPECT_EQ(r.message(), refusal);
+        }
+        if (!taken)
+            EXPECT_EQ(books(), before);
+    }
+}
+
+TEST_P(VouchersTest, APartlyPaidExpenseLeavesTheRestOwedUnderItsHeading)
+{
+    struct Case {
+        const char *name;
+        qint64 expense, paid;
+        QStringList rows;   // Bed|Bes|Rozname_Des
+    };
+    const QString cash = QStringLiteral("پرداخت به صورت نقد");
+    const std::vector<Case> cases = {
+        {"part paid", 250'000, 100'000,
+         {QStringLiteral("250000|0|%1").arg(cash), QStringLiteral("0|100000|%1").arg(cash)}},
+        {"nothing paid", 250'000, 0, {QStringLiteral("250000|0|پرداخت نشده")}},
+    };
+    for (const Case &c : cases) {
+        ExpenseVoucher v = expense(rials(c.paid));
+        v.expenseAmount = rials(c.expense);
+        Vouchers vouchers(db(), 1);
+        auto no = vouchers.post(v);
+        ASSERT_TRUE(no) << c.name << ": " << no.status().detail().toStdString();
+        QStringList stored;
+        for (const QString &row : rows(QStringLiteral("SELECT Bed, Bes, Rozname_Des FROM tbl_Moein WHERE ID_Sanad = ? ORDER BY ID"),
+                                       {QString::number(no.value())})) {
+            QStringList cells = row.split(u'|');
+            cells[0] = QString::number(cells[0].toLongLong() / rials(1).raw());
+            cells[1] = QString::number(cells[1].toLongLong() / rials(1).raw());
+            stored << cells.join(u'|');
+        }
+        EXPECT_EQ(stored, c.rows) << c.name;
+        EXPECT_EQ(count(QStringLiteral("SELECT Mablag_Pardakht FROM tbl_Sanad WHERE Sanad_ID = ?"), {no.value()}),
+                  rials(c.paid).raw()) << c.name;
+        auto back = vouchers.loadExpense(no.value());
+        ASSERT_TRUE(back) << c.name;
+        EXPECT_EQ(back->voucher.expenseAmount, rials(c.expense)) << c.name;
+        EXPECT_EQ(back->voucher.amount, rials(c.paid)) << c.name;
+        expectBooksConsistent();
+
+        // Paid in full later: the correction replaces the rows and nothing is owed.
+        v.amount = v.expenseAmount;
+        v.split = {v.expenseAmount, {}, {}, {}};
+        ASSERT_TRUE(vouchers.save(no.value(), v)) << c.name;
+        EXPECT_EQ(count(QStringLiteral("SELECT SUM(Bed) - SUM(Bes) FROM tbl_Moein WHERE ID_Sanad = ?"), {QString::number(no.value())}), 0)
+            << c.name;
+        expectBooksConsistent();
+    }
+}
+
 TEST_P(VouchersTest, WhatCannotBePostedIsRefusedWithItsMessageAndNothingIsWritten)
 {
     struct Case {
@@ -233,11 +306,20 @@ TEST_P(VouchersTest, WhatCannotBePostedIsRefusedWithItsMessageAndNothingIsWritte
              h.partyId = 99;
              return v.post(h);
          }, QStringLiteral("راننده انتخاب شده يافت نشد.")},
-        {"expense paid differs", [&](Vouchers &v) {
-             ExpenseVoucher e = expense(rials(900));
+        {"expense overpaid", [&](Vouchers &v) {
+             ExpenseVoucher e = expense(rials(1'100));
              e.expenseAmount = rials(1'000);
              return v.post(e);
-         }, Vouchers::unequalExpenseMessage()},
+         }, Vouchers::overpaidExpenseMessage()},
+        {"expense paid in kinds that do not add up", [&](Vouchers &v) {
+             ExpenseVoucher e = expense(rials(1'000));
+             e.amount = rials(600);
+             return v.post(e);
+         }, Vouchers::overpaidExpenseMessage()},
+        {"expense of nothing", [&](Vouchers &v) {
+             ExpenseVoucher e = expense(rials(0));
+             return v.post(e);
+         }, Vouchers::emptyExpenseMessage()},
         {"expense beyond the words", [&](Vouchers &v) { return v.post(expense(rials(1'000'000'000'000))); },
          Vouchers::expenseOutOfRangeMessage()},
         {"no such heading", [&](Vouchers &v) {

@@ -542,3 +542,57 @@ TEST(DataFilesPermissions, AFirstStartMakesEveryFolderAndFileOwnerOnly)
                              "tavo-transport.db", "tavo-transport.db-wal", "tavo-transport.db-shm"})
         EXPECT_TRUE(seen.contains(QString::fromLatin1(name))) << name;
 }
+
+// ---- Backups of earlier versions ------------------------------------------------------------
+
+TEST(DataFilesBackups, BackupsUnderTheEarlierSpellingMoveIntoTheBackupFolderOnFirstStart)
+{
+    struct Case {
+        const char *name;
+        QStringList earlier, current;   // file names under DataBase/Backup and Database/Backup before
+        QStringList moved, left;        // after: under Database/Backup, still under DataBase/Backup
+    };
+    const std::vector<Case> cases = {
+        {"only the earlier folder", {"a.bak", "b.bak"}, {}, {"a.bak", "b.bak"}, {}},
+        {"both folders", {"a.bak"}, {"c.bak"}, {"a.bak", "c.bak"}, {}},
+        {"a name in both", {"a.bak", "d.bak"}, {"a.bak"}, {"a.bak", "d.bak"}, {"a.bak"}},
+        {"neither", {}, {}, {}, {}},
+    };
+    const auto names = [](const QString &folder) {
+        return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const DataFolder folder(dir.path());
+        const QString earlier = dir.path() + QStringLiteral("/DataBase/Backup/");
+        for (const QString &n : c.earlier)
+            writeFile(earlier + n, "earlier " + n.toUtf8());
+        for (const QString &n : c.current)
+            writeFile(folder.backupFolder() + n, "current " + n.toUtf8());
+        auto lock = folder.lockAgainstSecondCopy();
+        ASSERT_TRUE(lock) << lock.message().toStdString();
+        EXPECT_EQ(folder.backupFolder(), dir.path() + QStringLiteral("/Database/Backup/"));
+        EXPECT_EQ(names(folder.backupFolder()), c.moved);
+        EXPECT_EQ(names(earlier), c.left);
+        EXPECT_EQ(QFileInfo::exists(dir.path() + QStringLiteral("/DataBase")), !c.left.isEmpty())
+            << "the earlier folder goes once it is empty";
+        for (const QString &n : c.current) {
+            QFile f(folder.backupFolder() + n);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), "current " + n.toUtf8()) << "a backup already there is never replaced";
+        }
+    }
+}
+
+TEST(DataFilesBackups, AnEarlierBackupFolderThatIsALinkOutsideIsLeftAlone)
+{
+    QTemporaryDir dir, outside;
+    writeFile(outside.path() + QStringLiteral("/Backup/x.bak"), "outside");
+    ASSERT_TRUE(QDir().mkpath(dir.path() + QStringLiteral("/DataBase")));
+    ASSERT_TRUE(QFile::link(outside.path() + QStringLiteral("/Backup"), dir.path() + QStringLiteral("/DataBase/Backup")));
+    const DataFolder folder(dir.path());
+    ASSERT_TRUE(folder.lockAgainstSecondCopy());
+    EXPECT_TRUE(QFileInfo::exists(outside.path() + QStringLiteral("/Backup/x.bak")));
+    EXPECT_FALSE(QFileInfo::exists(folder.backupFolder() + QStringLiteral("x.bak")));
+}

@@ -311,6 +311,19 @@ TEST_F(AccountScreens, TheNewAccountFormProposesTheCodeAsksAboutSimilarNamesAndS
     EXPECT_EQ(stored->fields.mobile, QStringLiteral("0912"));
 }
 
+TEST_F(AccountScreens, ANewAccountWhoseShownCodeWasTakenMeanwhileIsToldItsCode)
+{
+    ui::frm_THesab_Add form(t->session(), t->prompter());
+    EXPECT_EQ(child<QLineEdit>(&form, "T1")->text(), QStringLiteral("0001"));
+    add(QStringLiteral("حسن"));   // another seat takes code 1 while the form is open
+    child<QLineEdit>(&form, "T2")->setText(QStringLiteral("رضا"));
+    child<QPushButton>(&form, "cmd_Save")->click();
+    EXPECT_EQ(form.savedCode(), 2);
+    EXPECT_EQ(t->prompter().lastText(), ui::frm_THesab_Add::otherCodeMessage(1, 2, QStringLiteral("طرف حساب")));
+    EXPECT_EQ(t->prompter().lastText(),
+              QStringLiteral("کد 1 در همين فاصله از سيستم ديگري به طرف حساب ديگري داده شد؛ اين طرف حساب با کد 2 ثبت شد."));
+}
+
 TEST_F(AccountScreens, TheEditFormAsksOnlyWhenTheNameChangesAndEnterMovesOn)
 {
     add(QStringLiteral("سعيد"));

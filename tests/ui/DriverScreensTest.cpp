@@ -138,6 +138,19 @@ TEST_F(DriverScreens, ANamesakeIsAskedAboutAndOnlyYesSaves)
     }
 }
 
+TEST_F(DriverScreens, ANewDriverWhoseShownCodeWasTakenMeanwhileIsToldItsCode)
+{
+    ui::frm_R_Add form(t->session(), t->prompter());
+    EXPECT_EQ(child<QLineEdit>(form, "T1")->text(), QStringLiteral("0001"));
+    records::DriverFields other;   // another seat takes code 1 while the form is open
+    other.fullName = QStringLiteral("حسن");
+    ASSERT_TRUE(records::Drivers(t->db(), 1).add(other));
+    child<QLineEdit>(form, "T2")->setText(QStringLiteral("رضا"));
+    child<QPushButton>(form, "cmd_Save")->click();
+    EXPECT_EQ(form.savedCode(), 2);
+    EXPECT_EQ(t->prompter().lastText(), ui::frm_R_Add::otherCodeMessage(1, 2, QStringLiteral("راننده")));
+}
+
 TEST_F(DriverScreens, ListPicksExportsAndFollowsPermissions)
 {
     records::Drivers drivers(t->db(), 1);

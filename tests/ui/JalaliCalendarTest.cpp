@@ -152,6 +152,26 @@ TEST(JalaliDateEdit, TypedDigitsOfEitherKeyboardBecomeAStoredDate)
     EXPECT_EQ(edit.date(), QStringLiteral("1405/01/01"));
 }
 
+TEST(JalaliDateEdit, AMonthOrDayTypedWithOneDigitReadsAsTheDayItNames)
+{
+    const QStringList typed = {QStringLiteral("1405/9/5"), QStringLiteral("۱۴۰۵/۹/۵"), QStringLiteral("1405/09/5"),
+                               QStringLiteral("1405/9/05")};
+    for (const QString &keys : typed) {
+        SCOPED_TRACE(keys.toStdString());
+        JalaliDateEdit edit;
+        edit.show();
+        QLineEdit *box = edit.lineEdit();
+        box->setFocus();
+        box->setCursorPosition(0);
+        for (const QChar ch : keys)
+            QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        EXPECT_EQ(edit.date(), QStringLiteral("1405/09/05")) << box->text().toStdString();
+        EXPECT_TRUE(edit.isValid());
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_EQ(box->text(), QStringLiteral("1405/09/05")) << "the box shows the day it read";
+    }
+}
+
 TEST(JalaliDateEdit, TheMonthViewPicksADayIntoTheBox)
 {
     JalaliDateEdit edit;

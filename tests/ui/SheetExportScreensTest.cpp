@@ -81,7 +81,10 @@ TEST_F(SheetExportScreens, AListScreenWritesTheRowsItShowsUnderItsHeaders)
     list.findChild<QLineEdit *>(QStringLiteral("TFind"))->setText(QStringLiteral("021"));
     ASSERT_EQ(list.shown().size(), 2);
 
-    pressCtrlE(&list);
+    // From the search box, where the cursor stands: the box does not keep the key for itself.
+    list.findChild<QLineEdit *>(QStringLiteral("TFind"))->setFocus();
+    ASSERT_TRUE(qobject_cast<QLineEdit *>(QApplication::focusWidget()));
+    pressCtrlE(QApplication::focusWidget());
     ASSERT_EQ(suggestions.size(), 1);
     EXPECT_TRUE(suggestions.first().endsWith(QStringLiteral("دفتر تلفن.xlsx")));
     EXPECT_EQ(t->prompter().lastTitle(), core::titles::notice());

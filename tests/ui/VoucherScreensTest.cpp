@@ -310,7 +310,7 @@ TEST_F(VoucherScreens, TheEditorCorrectsInPlaceAndDeletesOnlyWhenConfirmed)
     EXPECT_EQ(t->prompter().lastText(), accounting::Vouchers::notFoundMessage());
 }
 
-TEST_F(VoucherScreens, AnExpenseIsBookedUnderItsHeadingOnlyWithEqualAmounts)
+TEST_F(VoucherScreens, AnExpenseIsBookedUnderItsHeadingWhollyOrPartlyPaid)
 {
     ui::frm_Sabt_Hazine screen(t->session(), t->prompter());
     showActive(screen);
@@ -328,27 +328,44 @@ TEST_F(VoucherScreens, AnExpenseIsBookedUnderItsHeadingOnlyWithEqualAmounts)
     // The amount paid follows the expense amount while they agree.
     typeAmount(screen.expenseBox(), QStringLiteral("480000"));
     EXPECT_EQ(screen.entry()->box(1)->value(), Money::fromRials(480'000));
-    typeAmount(screen.entry()->box(1), QStringLiteral("400000"));
-    typeAmount(screen.entry()->box(2), QStringLiteral("400000"));
     auto *save = child<QPushButton>(&screen, QStringLiteral("cmd_Save"));
+    // More paid than the expense, or payment kinds that do not add up, cannot be saved.
+    typeAmount(screen.entry()->box(1), QStringLiteral("500000"));
+    typeAmount(screen.entry()->box(2), QStringLiteral("500000"));
+    EXPECT_FALSE(save->isEnabled());
+    typeAmount(screen.entry()->box(1), QStringLiteral("400000"));
+    EXPECT_FALSE(save->isEnabled());
+    // Part of it paid: the rest stays owed under the heading.
+    typeAmount(screen.entry()->box(2), QStringLiteral("400000"));
     ASSERT_TRUE(save->isEnabled());
-    save->click();
-    EXPECT_EQ(t->prompter().lastText(), accounting::Vouchers::unequalExpenseMessage());
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbl_Sanad")), 0);
-    EXPECT_TRUE(screen.isVisible()) << "nothing is lost: the screen stays open";
-
-    typeAmount(screen.expenseBox(), QStringLiteral("400000"));
     save->click();
     EXPECT_EQ(t->prompter().lastText(), accounting::Posting::savedMessage(1));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbl_Moein WHERE ID_Hazine = ?"), {rent}), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT SUM(Bed) - SUM(Bes) FROM tbl_Moein WHERE ID_Hazine = ?"), {rent}),
+              Money::fromRials(80'000).raw());
     expectBooksConsistent();
+
+    // The expense screens word an amount beyond the words range in their own way.
+    {
+        ui::frm_Sabt_Hazine other(t->session(), t->prompter());
+        showActive(other);
+        for (widgets::MoneyEdit *box : {other.expenseBox(), other.entry()->box(2)}) {
+            t->prompter().clear();
+            typeAmount(box, QStringLiteral("1000000000000"));
+            EXPECT_EQ(t->prompter().lastText(), QStringLiteral("عدد خارج از محدوده مي باشد "));
+        }
+    }
 
     ui::frm_Edit_Hazine editor(t->session(), t->prompter(), 1);
     ASSERT_TRUE(editor.isUsable());
-    EXPECT_EQ(editor.expenseBox()->value(), Money::fromRials(400'000));
+    EXPECT_EQ(editor.expenseBox()->value(), Money::fromRials(480'000));
+    EXPECT_EQ(editor.entry()->box(1)->value(), Money::fromRials(400'000));
     EXPECT_EQ(editor.list()->currentText(), QStringLiteral("اجاره دفتر"));
     t->prompter().answer(QStringLiteral("بله"));
     child<QPushButton>(&editor, QStringLiteral("cmd_Del"))->click();
+    ASSERT_FALSE(t->prompter().shown().isEmpty());
+    EXPECT_EQ(t->prompter().shown().last().text, accounting::Vouchers::deleteQuestion());
+    EXPECT_EQ(t->prompter().shown().last().defaultCaption(), QStringLiteral("خير")) << "Enter keeps the voucher";
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbl_Sanad")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbl_Moein")), 0);
 }

@@ -89,6 +89,17 @@ TEST(JalaliDate, FormatsPadOnlyTheStorageForm)
     }
 }
 
+TEST(JalaliDate, TypedDatesArePaddedOnlyWhenTheyHaveTheShapeOfADate)
+{
+    const std::pair<QString, QString> cases[] = {
+        {u"1405/9/5"_s, u"1405/09/05"_s},     {u"1405/ 9/ 5"_s, u"1405/09/05"_s}, {u"1405/9 /5 "_s, u"1405/09/05"_s},
+        {u"1405/12/30"_s, u"1405/12/30"_s},   {u"1405/123/1"_s, u"1405/123/1"_s}, {u"140/9/5"_s, u"140/9/5"_s},
+        {u"1405/9"_s, u"1405/9"_s},           {u"    /  /  "_s, u"    /  /  "_s},
+    };
+    for (const auto &[typed, padded] : cases)
+        EXPECT_EQ(paddedDateText(typed), padded) << typed.toStdString();
+}
+
 // Every day over two centuries: the conversion moves forward one day at a time through months of
 // the right length, comes back to the same Gregorian day, and the stored text sorts in date order.
 TEST(JalaliDate, EveryDayOfTwoCenturiesIsConsistent)

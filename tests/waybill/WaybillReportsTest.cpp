@@ -33,13 +33,13 @@ WaybillReportFilter filter(PartyPair pair, const std::optional<NamedCode> &first
 
 } // namespace
 
-TEST(WaybillReportDates, DefaultsRunFromTheFirstToTheLastDayOfTheMonth)
+TEST(WaybillReportDates, DefaultsRunFromTodayToTheLastDayOfTheMonth)
 {
     const std::vector<std::tuple<int, int, QString, QString>> cases = {
-        {1403, 1, "1403/01/01", "1403/01/31"},  {1403, 6, "1403/06/01", "1403/06/31"},
-        {1403, 7, "1403/07/01", "1403/07/30"},  {1404, 11, "1404/11/01", "1404/11/30"},
-        {1403, 12, "1403/12/01", "1403/12/30"},  // a leap year's last month
-        {1404, 12, "1404/12/01", "1404/12/29"},
+        {1403, 1, "1403/01/15", "1403/01/31"},  {1403, 6, "1403/06/15", "1403/06/31"},
+        {1403, 7, "1403/07/15", "1403/07/30"},  {1404, 11, "1404/11/15", "1404/11/30"},
+        {1403, 12, "1403/12/15", "1403/12/30"},  // a leap year's last month
+        {1404, 12, "1404/12/15", "1404/12/29"},
     };
     for (const auto &[year, month, from, to] : cases) {
         const auto range = WaybillReports::defaultDates(modDate::toGregorian(year, month, 15));

@@ -18,7 +18,7 @@ class WaybillsTest : public test::WaybillFixture {};
 
 INSTANTIATE_TEST_SUITE_P(Engines, WaybillsTest, ::testing::ValuesIn(test::engines()));
 
-TEST_P(WaybillsTest, ProposedNumberIsOneMoreThanTheHighestNumberInUse)
+TEST_P(WaybillsTest, ProposedNumberFollowsTheLatestWaybillAndPassesOverNumbersTaken)
 {
     Waybills store(db(), 1);
     EXPECT_EQ(store.proposedNumber().value(), QString()) << "the first waybill of a year is typed";
@@ -29,13 +29,14 @@ TEST_P(WaybillsTest, ProposedNumberIsOneMoreThanTheHighestNumberInUse)
     };
     const std::vector<Case> cases = {
         {{QStringLiteral("1200")}, QStringLiteral("1201")},
-        // The highest, not the latest entered.
-        {{QStringLiteral("1200"), QStringLiteral("5")}, QStringLiteral("1201")},
-        // Compared as numbers, not as text.
-        {{QStringLiteral("100"), QStringLiteral("99")}, QStringLiteral("101")},
-        {{QStringLiteral("0099"), QStringLiteral("98")}, QStringLiteral("100")},
+        // A new booklet of lower numbers: the office goes on from the latest entered.
+        {{QStringLiteral("1200"), QStringLiteral("5")}, QStringLiteral("6")},
+        {{QStringLiteral("99"), QStringLiteral("100")}, QStringLiteral("101")},
+        // Numbers already taken are passed over, compared as numbers, not as text.
+        {{QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("5")}, QStringLiteral("8")},
+        {{QStringLiteral("0099"), QStringLiteral("100"), QStringLiteral("98")}, QStringLiteral("101")},
         {{QStringLiteral("00120"), QStringLiteral("119")}, QStringLiteral("121")},
-        {{QStringLiteral("99999999999999999999"), QStringLiteral("7")}, QStringLiteral("100000000000000000000")},
+        {{QStringLiteral("99999999999999999999")}, QStringLiteral("100000000000000000000")},
     };
     for (const Case &c : cases) {
         ASSERT_TRUE(db().execute(QStringLiteral("DELETE FROM tbl_Barname_Group")));
@@ -378,8 +379,8 @@ TEST_P(TwoSeatsTest, TheSecondSeatToConfirmANumberGetsTheDuplicateMessage)
 }
 
 // Seat B confirms the number both seats were offered; seat A, whose waybill was started first,
-// then types the next one. Every seat is then offered the number after the highest.
-TEST_P(TwoSeatsTest, BothSeatsAreOfferedTheNumberAfterTheHighestInUse)
+// then types the next one. Every seat is then offered a number no waybill holds.
+TEST_P(TwoSeatsTest, BothSeatsAreOfferedTheNextFreeNumber)
 {
     confirmedWaybill(QStringLiteral("100"));
     EXPECT_EQ(a->proposedNumber().value(), QStringLiteral("101"));

@@ -142,14 +142,15 @@ frm_THesab_Add::frm_THesab_Add(core::Session &session, core::Prompter &prompter,
     setObjectName(QStringLiteral("frm_THesab_Add"));
     setWindowTitle(QStringLiteral("  طرف حساب جديد"));
     auto code = m_accounts.nextCode();
-    fill(code ? code.value() : 1, {});
+    m_shownCode = code ? code.value() : 1;
+    fill(m_shownCode, {});
 }
 
 bool frm_THesab_Add::store(const accounting::AccountFields &f)
 {
     if (!confirmSimilarName(f.fullName, 0))
         return false;
-    return stored(m_accounts.add(f));
+    return storedNew(m_accounts.add(f), m_shownCode, QStringLiteral("طرف حساب"));
 }
 
 frm_THesab_Edit::frm_THesab_Edit(core::Session &session, core::Prompter &prompter, qint64 code, QWidget *parent)

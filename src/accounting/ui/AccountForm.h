@@ -61,6 +61,9 @@ public:
 
 protected:
     bool store(const accounting::AccountFields &fields) override;
+
+private:
+    qint64 m_shownCode = 1;   // the code shown when the form opened
 };
 
 class frm_THesab_Edit : public AccountForm {

@@ -90,6 +90,11 @@ QWidget *VoucherScreen::firstField() const
     return m_first.isEmpty() ? m_part->box(1) : m_first.first();
 }
 
+bool VoucherScreen::figuresComplete() const
+{
+    return m_part->balanced();
+}
+
 void VoucherScreen::fillList(const Result<records::PickerRows<records::LookupRow>> &rows)
 {
     const QSignalBlocker block(m_list);
@@ -121,7 +126,7 @@ void VoucherScreen::updateSave()
 {
     // With an empty list Save keeps the state it has: disabled from the start.
     if (m_list && m_list->count() > 0)
-        m_save->setEnabled(m_part->balanced());
+        m_save->setEnabled(figuresComplete());
 }
 
 void VoucherScreen::confirm()
@@ -142,7 +147,7 @@ void VoucherScreen::confirm()
 
 void VoucherScreen::deleteVoucher()
 {
-    if (!m_voucherNo || !m_prompter.ask(accounting::Accounts::questionTitle(), accounting::Vouchers::deleteQuestion()))
+    if (!m_voucherNo || !m_prompter.askBeforeLosing(accounting::Accounts::questionTitle(), accounting::Vouchers::deleteQuestion()))
         return;
     if (Status s = erase(); !s) {
         m_prompter.error(s.message());

@@ -59,6 +59,9 @@ protected:
     void markUnusable() { m_usable = false; }
     // Where Enter in the date goes back to.
     virtual QWidget *firstField() const;
+    // Whether the figures entered may be saved: by default an amount above zero that its payment
+    // kinds add up to.
+    virtual bool figuresComplete() const;
 
     // Posts the voucher, or rewrites the one being edited; returns its number.
     virtual Result<qint64> store() = 0;

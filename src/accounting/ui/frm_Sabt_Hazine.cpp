@@ -25,12 +25,17 @@ ExpenseVoucherForm::ExpenseVoucherForm(const QString &formName, core::Session &s
     rows.add(QStringLiteral(": مبلغ هزينه"), m_expense);
     m_part->setAmountCaption(QStringLiteral(": مبلغ پرداختي"));
     assemble(rows.layout(), list, {list, m_expense});
+    // These screens word the refusal of an amount beyond the words range in their own way.
+    m_expense->setOutOfRangeText(accounting::Vouchers::expenseOutOfRangeMessage());
+    for (int n = 1; n <= 4; ++n)
+        m_part->box(n)->setOutOfRangeText(accounting::Vouchers::expenseOutOfRangeMessage());
 
     // The amount paid follows the expense amount while the two agree.
     connect(m_expense, &widgets::MoneyEdit::valueChanged, this, [this](Money value) {
         if (m_part->box(1)->value() == m_lastExpense)
             m_part->box(1)->setValue(value);
         m_lastExpense = value;
+        updateSave();
     });
     fillList(records::loadExpenseHeadings(session.db()));
 }
@@ -38,6 +43,12 @@ ExpenseVoucherForm::ExpenseVoucherForm(const QString &formName, core::Session &s
 std::optional<records::PickedRow> ExpenseVoucherForm::pick()
 {
     return widgets::frm_Search_Hazine::pick(this, m_session);
+}
+
+bool ExpenseVoucherForm::figuresComplete() const
+{
+    const Money expense = m_expense->value(), paid = m_part->amount();
+    return expense > Money() && paid <= expense && m_part->split().sum() == paid;
 }
 
 accounting::ExpenseVoucher ExpenseVoucherForm::entered() const

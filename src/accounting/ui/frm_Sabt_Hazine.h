@@ -1,8 +1,8 @@
 #pragma once
 // Expense vouchers: frm_Sabt_Hazine enters a new one, frm_Edit_Hazine corrects or deletes one
 // chosen by its number. Both have the heading list Cbo_Hazine (Space opens frm_Search_Hazine), the
-// expense amount T_Hazine and the entry part, whose T1 is the amount paid. The two amounts must
-// be equal; while they were equal, T1 follows a change of the expense amount.
+// expense amount T_Hazine and the entry part, whose T1 is the amount paid: all of the expense, a
+// part of it or nothing. While the two were equal, T1 follows a change of the expense amount.
 #include "accounting/Vouchers.h"
 #include "accounting/ui/VoucherScreen.h"
 
@@ -24,6 +24,7 @@ protected:
     Result<qint64> store() override;
     Status erase() override;
     std::optional<records::PickedRow> pick() override;
+    bool figuresComplete() const override;
 
     // Shows the stored voucher; false when it is gone (the user has been told).
     bool loadVoucher(qint64 voucherNo);

@@ -343,13 +343,14 @@ frm_R_Add::frm_R_Add(core::Session &session, core::Prompter &prompter, QWidget *
     : DriverForm(QStringLiteral("frm_R_Add"), QStringLiteral("معرفي راننده جديد"), session, prompter, parent)
 {
     auto code = m_drivers.nextCode();
-    setCode(code ? code.value() : 1);
+    m_shownCode = code ? code.value() : 1;
+    setCode(m_shownCode);
     findChild<QLineEdit *>(QStringLiteral("T2"))->setFocus();
 }
 
 bool frm_R_Add::store(const records::DriverFields &fields)
 {
-    return stored(m_drivers.add(fields));
+    return storedNew(m_drivers.add(fields), m_shownCode, QStringLiteral("راننده"));
 }
 
 // ---- frm_R_Edit --------------------------------------------------------------------------------

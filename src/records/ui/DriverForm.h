@@ -96,6 +96,9 @@ public:
 
 protected:
     bool store(const records::DriverFields &fields) override;
+
+private:
+    qint64 m_shownCode = 1;   // the code shown when the form opened
 };
 
 class frm_R_Edit : public DriverForm {

@@ -71,9 +71,11 @@ WaybillPartyReport::WaybillPartyReport(ScreenContext &context, waybill::PartyPai
     for (QComboBox *list : m_list)
         list->installEventFilter(this);
 
-    // Defaults: every waybill of the first sender, the dates of this month.
+    // Defaults: every waybill of the first sender, from today to the month's last day.
+    const waybill::DateRange dates = waybill::WaybillReports::defaultDates();
     PeriodBoxes boxes = m_range->boxes();
-    boxes.fromDate = waybill::WaybillReports::defaultDates().from;
+    boxes.fromDate = dates.from;
+    boxes.toDate = dates.to;
     m_range->setBoxes(boxes);
     m_tick[0]->setChecked(true);
     updateLists();
