@@ -101,13 +101,21 @@ Result<BalanceReport> Balances::list(PartyKind kind, BalanceList list)
     return out;
 }
 
-QString totalInWords(const Money &total)
+QString totalInWords(const Money &total, const QString &currencyWord)
 {
-    return modHorof::amountInWords(double(total.wholeRials()));
+    return modHorof::amountInWordsWithUnit(double(total.wholeRials()), currencyWord);
+}
+
+QString balancePeriodTitle(const BalanceFilter &filter)
+{
+    if (filter.kind == BalanceFilter::Kind::None)
+        return ledgerPeriodTitle(filter);
+    // The period's own figures end the line, so no mark stands between a number and the words.
+    return QStringLiteral("مانده گردش همين دوره، بدون مانده از قبل، ") + ledgerPeriodTitle(filter);
 }
 
 report::ReportRequest balanceListRequest(PartyKind kind, BalanceList list, const BalanceFilter &filter,
-                                         const BalanceReport &report)
+                                         const BalanceReport &report, const QString &currencyWord)
 {
     static const QString lists[3][2] = {
         {QStringLiteral("Bedehkar"), QStringLiteral("ليست بدهکاران")},
@@ -119,9 +127,9 @@ report::ReportRequest balanceListRequest(PartyKind kind, BalanceList list, const
     r.name = lists[int(list)][0] + (drivers ? QStringLiteral("-Driver") : QStringLiteral("-THesab"));
     r.title = lists[int(list)][1] + (drivers ? QStringLiteral(" - رانندگان") : QStringLiteral(" - طرف حساب ها"));
     r.rows = report.rows;
-    r.fields.insert(QStringLiteral("Period"), ledgerPeriodTitle(filter));
+    r.fields.insert(QStringLiteral("Period"), balancePeriodTitle(filter));
     if (list != BalanceList::WithoutBalance) {
-        r.fields.insert(QStringLiteral("Mablag-Factor"), totalInWords(report.total));
+        r.fields.insert(QStringLiteral("Mablag-Factor"), totalInWords(report.total, currencyWord));
         r.fields.insert(QStringLiteral("Jam"), report.total.format());
     }
     return r;

@@ -55,12 +55,18 @@ private:
     StepHook m_hook;
 };
 
-// The total in words: "صفر " for 0, the out-of-range text beyond the words' range.
-QString totalInWords(const Money &total);
+// The total in words followed by the currency word, as the ledgers write it; the out-of-range text
+// alone beyond the words' range.
+QString totalInWords(const Money &total, const QString &currencyWord);
+
+// The period of a balance list in words. Over a date or voucher range each party's figure is the
+// movement of that range, not its closing balance, and the words say so.
+QString balancePeriodTitle(const BalanceFilter &filter);
 
 // The printout: Bedehkar-, Bestankar- or BMande- with -THesab or -Driver, over the listed rows, with
-// Mablag-Factor (the total in words), Jam (the total in digits) and Period (the filter in words).
+// Mablag-Factor (the total in words with the currency word), Jam (the total in digits) and Period
+// (balancePeriodTitle()).
 report::ReportRequest balanceListRequest(PartyKind kind, BalanceList list, const BalanceFilter &filter,
-                                         const BalanceReport &report);
+                                         const BalanceReport &report, const QString &currencyWord);
 
 } // namespace tavo::accounting

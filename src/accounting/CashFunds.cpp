@@ -12,9 +12,12 @@ namespace {
 
 const QString kTitle = QStringLiteral("گزارش جريان وجوه نقد - ");
 
-CashColumn cashColumn(const char *column, const QString &caption, const char *layout)
+// A share (of the garage, the terminal, the driver) is headed as one on paper, so the driver's share
+// does not stand under the same heading as the driver's name.
+CashColumn cashColumn(const char *column, const QString &caption, const char *layout, bool share = false)
 {
-    return {QString::fromLatin1(column), caption, QStringLiteral("JVN-") + QString::fromLatin1(layout), kTitle + caption};
+    return {QString::fromLatin1(column), caption, QStringLiteral("JVN-") + QString::fromLatin1(layout), kTitle + caption,
+            share ? QStringLiteral("سهم ") + caption : caption};
 }
 
 // The period as conditions on tbl_Barname_Group: the day of Opt2 here, the others as the waybill
@@ -40,9 +43,9 @@ const std::array<CashColumn, 9> &cashColumns()
         cashColumn("M_Bargiri", QStringLiteral("بارگيري"), "Bargiri"),
         cashColumn("H_Janebi", QStringLiteral("هزينه هاي جانبي"), "HJanebi"),
         cashColumn("K_Daryafti", QStringLiteral("کميسيون"), "Komision"),
-        cashColumn("D_Karag", QStringLiteral("گاراژ"), "Garagh"),
-        cashColumn("D_Payane", QStringLiteral("پايانه"), "Payane"),
-        cashColumn("D_Ranande", QStringLiteral("راننده"), "Driver"),
+        cashColumn("D_Karag", QStringLiteral("گاراژ"), "Garagh", true),
+        cashColumn("D_Payane", QStringLiteral("پايانه"), "Payane", true),
+        cashColumn("D_Ranande", QStringLiteral("راننده"), "Driver", true),
     };
     return columns;
 }
@@ -77,7 +80,7 @@ Result<CashFundsReport> CashFunds::run(int index, PeriodOption option, const Per
     return out;
 }
 
-report::ReportRequest cashFundsRequest(int index, const CashFundsReport &report)
+report::ReportRequest cashFundsRequest(int index, const CashFundsReport &report, const QString &currencyWord)
 {
     const CashColumn &c = cashColumns()[std::size_t(index)];
     report::ReportRequest r;
@@ -85,10 +88,10 @@ report::ReportRequest cashFundsRequest(int index, const CashFundsReport &report)
     r.title = c.title;
     r.rows = report.rows;
     r.fields.insert(QStringLiteral("Name-Hesab"), c.title);
-    r.fields.insert(QStringLiteral("Sotoon"), c.caption);
+    r.fields.insert(QStringLiteral("Sotoon"), c.heading);
     r.fields.insert(QStringLiteral("Period"), report.period);
     r.fields.insert(QStringLiteral("Jam"), report.total.format());
-    r.fields.insert(QStringLiteral("Mablag-Factor"), totalInWords(report.total));
+    r.fields.insert(QStringLiteral("Mablag-Factor"), totalInWords(report.total, currencyWord));
     return r;
 }
 

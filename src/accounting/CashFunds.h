@@ -18,6 +18,7 @@ struct CashColumn {
     QString caption;   // "بيمه"
     QString layout;    // "JVN-Bime"
     QString title;     // "گزارش جريان وجوه نقد - بيمه"
+    QString heading;   // the amount column's heading on paper: "بيمه", "سهم راننده"
 };
 
 // The nine columns in the order of the list (index 0 to 8). Column names come from here only.
@@ -43,8 +44,9 @@ private:
     db::Database &m_db;
 };
 
-// The printout: the column's layout with Name-Hesab (its title), Sotoon (the column's caption),
-// Period, Jam (the total in digits) and Mablag-Factor (the total in words).
-report::ReportRequest cashFundsRequest(int index, const CashFundsReport &report);
+// The printout: the column's layout with Name-Hesab (its title), Sotoon (the amount column's
+// heading), Period, Jam (the total in digits) and Mablag-Factor (the total in words with the
+// currency word).
+report::ReportRequest cashFundsRequest(int index, const CashFundsReport &report, const QString &currencyWord);
 
 } // namespace tavo::accounting

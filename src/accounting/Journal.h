@@ -7,8 +7,8 @@
 
 namespace tavo::accounting {
 
-// The journal's rows under the filter (a voucher range compares ID_Sanad as numbers), in the order
-// stored, as readLedgerRows() gives them; on an expense row the journal line names its heading.
+// The journal's rows under the filter (a voucher range compares ID_Sanad as numbers), by date, then
+// voucher number, then row, as readLedgerRows() gives them; on an expense row the journal line names its heading.
 // "Sharh_Des" holds the description with the voucher's note (the short one where it has none).
 Result<QVariantList> journalRows(db::Database &db, const BalanceFilter &filter);
 

@@ -73,16 +73,38 @@ const QStringList &descriptionColumns()
     return columns;
 }
 
+// The first line of a period that leaves earlier rows out: their balance on its side, with no
+// debit or credit of its own (the column sums stay the period's).
 QVariantMap broughtForwardLine(const Balance &before)
 {
     QVariantMap line;
     for (const QString &c : descriptionColumns())
         line.insert(c, broughtForwardText());
-    // The net of the earlier rows on its side.
-    line.insert(QStringLiteral("Bed"), report::amount(before.storedDebit()));
-    line.insert(QStringLiteral("Bes"), report::amount(before.storedCredit()));
+    line.insert(QStringLiteral("Mande"), report::amount(before.amount()));
+    line.insert(QStringLiteral("Tashkhis"), sideMark(before));
     return line;
 }
+
+// A stored description names a voucher or a waybill on its first line and leaves the number to
+// the row ("... براساس سند شماره"): that line gets the number. The user's notes below it are
+// left as typed.
+QString withNumber(const QString &text, const QString &voucher, const QString &waybill)
+{
+    static const QString kVoucher = QStringLiteral("سند شماره");
+    static const QString kWaybill = QStringLiteral("بارنامه شماره");
+    const qsizetype end = text.indexOf(QLatin1Char('\n'));
+    QString first = end < 0 ? text : text.left(end);
+    while (!first.isEmpty() && first.back().isSpace())
+        first.chop(1);
+    const QString number = first.endsWith(kVoucher) ? voucher : first.endsWith(kWaybill) ? waybill : QString();
+    if (number.isEmpty())
+        return text;
+    return first + QLatin1Char(' ') + number + (end < 0 ? QString() : text.mid(end));
+}
+
+// Ledger order: by date, then voucher number as a number, then row. A row without a date or a
+// voucher number sorts first on both engines.
+const QString kLedgerOrder = QStringLiteral("COALESCE(Tarikh, ''), COALESCE(ID_Sanad, 0), ID");
 
 } // namespace
 
@@ -145,16 +167,23 @@ QString broughtForwardText()
 
 Result<QVariantList> readLedgerRows(db::Database &db, const QString &where, const QVariantList &values)
 {
-    db::TypedQuery q(db, {kLedger, {}, where, values, QStringLiteral("ID")});
+    db::TypedQuery q(db, {kLedger, {}, where, values, kLedgerOrder});
     if (!q.exec())
         return q.status();
     QVariantList out;
     const auto text = [&q](const char *column) { return q.text(QString::fromLatin1(column)).trimmed(); };
     while (q.next()) {
         QVariantMap row = q.row().values();
+        const bool fromWaybill = q.integer(QStringLiteral("Barname_ID")) != 0;
+        const QString voucher = q.isNull(QStringLiteral("ID_Sanad")) ? QString() : text("ID_Sanad");
+        // The charge and driver rows of a waybill are linked by the waybill's number.
+        const QString waybill = fromWaybill ? text("ID_Sanad_Barname") : QString();
         // Descriptions were stored with the line breaks of the screens they came from.
         for (const QString &c : descriptionColumns())
-            row.insert(c, row.value(c).toString().replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+            row.insert(c, withNumber(row.value(c).toString().replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
+                                      voucher, waybill));
+        if (!fromWaybill)
+            row.insert(QStringLiteral("Keraye_Haml"), QVariant());
         const QString origin = text("Mabda"), destination = text("Magsad");
         row.insert(QStringLiteral("Mabda_Magsad"),
                    origin.isEmpty() && destination.isEmpty() ? QString() : origin + QLatin1Char('\n') + destination);
@@ -172,7 +201,6 @@ Result<PartyLedgerRows> PartyLedger::read(db::Database &db, const LedgerParty &p
     const QString before = beforeCondition(filter, beforeValues);
 
     PartyLedgerRows out;
-    Balance running;
     // With a brought-forward line both reads see the same ledger: one transaction, on PostgreSQL
     // with one snapshot for both statements.
     std::optional<db::Transaction> read;
@@ -192,11 +220,8 @@ Result<PartyLedgerRows> PartyLedger::read(db::Database &db, const LedgerParty &p
                             beforeValues);
         if (!sums.exec() || !sums.next())
             return sums.status().ok() ? unreadable() : sums.status();
-        if (sums.integer(QStringLiteral("Earlier")) > 0) {
-            const Balance earlier{sums.money(QStringLiteral("Bed")), sums.money(QStringLiteral("Bes"))};
-            out.broughtForward = earlier;
-            running = {earlier.storedDebit(), earlier.storedCredit()};
-        }
+        if (sums.integer(QStringLiteral("Earlier")) > 0)
+            out.broughtForward = Balance{sums.money(QStringLiteral("Bed")), sums.money(QStringLiteral("Bes"))};
     }
     auto rows = readLedgerRows(db, where, values);
     if (!rows)
@@ -204,22 +229,25 @@ Result<PartyLedgerRows> PartyLedger::read(db::Database &db, const LedgerParty &p
     if (read)
         read->commit();
 
+    Balance running;
     if (out.broughtForward) {
-        QVariantMap line = broughtForwardLine(*out.broughtForward);
-        line.insert(QStringLiteral("Mande"), report::amount(running.amount()));
-        line.insert(QStringLiteral("Tashkhis"), sideMark(running));
-        out.rows.append(line);
+        out.rows.append(broughtForwardLine(*out.broughtForward));
+        running = *out.broughtForward;
     }
     for (const QVariant &v : rows.value()) {
         QVariantMap row = v.toMap();
-        running.debit += row.value(QStringLiteral("Bed")).value<Money>();
-        running.credit += row.value(QStringLiteral("Bes")).value<Money>();
+        const Money debit = row.value(QStringLiteral("Bed")).value<Money>();
+        const Money credit = row.value(QStringLiteral("Bes")).value<Money>();
+        out.sums.debit += debit;
+        out.sums.credit += credit;
+        running.debit += debit;
+        running.credit += credit;
         // The running balance after this row.
         row.insert(QStringLiteral("Mande"), report::amount(running.amount()));
         row.insert(QStringLiteral("Tashkhis"), sideMark(running));
         out.rows.append(row);
     }
-    out.sums = running;
+    out.closing = running;
     return out;
 }
 
@@ -256,9 +284,14 @@ report::ReportRequest partyLedgerRequest(LedgerParty::Kind kind, const QString &
     r.rows = ledger.rows;
     r.fields.insert(QStringLiteral("Party-Title"), r.title);
     r.fields.insert(QStringLiteral("N_THesab"), name.trimmed());
-    r.fields.insert(QStringLiteral("Mablag-Factor"), balanceInWords(ledger.sums, currencyWord));
-    r.fields.insert(QStringLiteral("Mablag"), ledger.sums.amount().format());
-    r.fields.insert(QStringLiteral("Mande-Side"), ledger.sums.sideWord());
+    r.fields.insert(QStringLiteral("Mablag-Factor"), balanceInWords(ledger.closing, currencyWord));
+    r.fields.insert(QStringLiteral("Mablag"), ledger.closing.amount().format());
+    r.fields.insert(QStringLiteral("Mande-Side"), ledger.closing.sideWord());
+    const Balance before = ledger.broughtForward.value_or(Balance{});
+    r.fields.insert(QStringLiteral("Mande-Ghabl"), before.amount().format());
+    r.fields.insert(QStringLiteral("Mande-Ghabl-Side"), before.sideWord());
+    r.fields.insert(QStringLiteral("Jam-Bed"), ledger.sums.debit.format());
+    r.fields.insert(QStringLiteral("Jam-Bes"), ledger.sums.credit.format());
     r.fields.insert(QStringLiteral("Period"), ledgerPeriodTitle(filter));
     return r;
 }

@@ -1,10 +1,11 @@
 #pragma once
 // The ledger of one party: an account (frm_Moein), a driver (frm_Moein_Driver) or an expense
-// heading (frm_Moein_Hazine). The party's ledger rows in the period chosen on the screen, in the
-// order stored, each with the running balance after it; when the period does not start at the
-// beginning and earlier rows exist, a first line brings their balance forward, so the last line's
-// balance is the balance shown. The sums and the balance in digits and words, and the printouts:
-// the four "Moein" layouts for accounts and drivers, "Moein-Hazine" for a heading.
+// heading (frm_Moein_Hazine). The party's ledger rows in the period chosen on the screen, by date,
+// then voucher number, then row, each with the running balance after it; when the period does not
+// start at the beginning and earlier rows exist, a first line brings their balance forward, so the
+// last line's balance is the closing balance. The period's own sums, the balance brought forward
+// and the closing balance in digits and words, and the printouts: the four "Moein" layouts for
+// accounts and drivers, "Moein-Hazine" for a heading.
 #include "accounting/Posting.h"
 #include "report/Report.h"
 #include "util/ReportPeriod.h"
@@ -34,14 +35,18 @@ struct LedgerParty {
 };
 
 struct PartyLedgerRows {
-    // Bd and Bs of the printed lines: the rows of the period and the brought-forward line.
+    // Bd and Bs of the period's own rows (lblBed, lblBes); the brought-forward line is not in them.
     Balance sums;
-    // The balance of the rows before the period, when the period leaves some out.
+    // The sums of the rows before the period, when the period leaves some out.
     std::optional<Balance> broughtForward;
-    // Every column of each row, money as Money, texts with plain line breaks, in the order stored,
-    // with the running balance "Mande" and its side "Tashkhis" ("بد", "بس" or empty), and
+    // What was brought forward and the period's rows together: the balance at the period's end,
+    // which is the last line's running balance.
+    Balance closing;
+    // Every column of each row, money as Money, texts with plain line breaks, in ledger order, with
+    // the running balance "Mande" and its side "Tashkhis" ("بد", "بس" or empty), and
     // "Mabda_Magsad" (the waybill's origin and destination on two lines). The brought-forward line
-    // comes first and carries the net of the earlier rows on its side.
+    // comes first with the earlier balance in "Mande" and no debit or credit of its own, so a sum
+    // of the columns is the period's.
     QVariantList rows;
 };
 
@@ -60,17 +65,20 @@ QString broughtForwardText();
 // and Chk2 (with goods and vouchers): "Moein", "Moein-Des", "Moein-Ware" or "Moein-Total".
 QString ledgerLayout(bool withNotes, bool withGoods);
 
-// The printout: the rows, N_THesab = the party's name, Mablag-Factor = the balance in words,
-// Mablag (the balance in digits), Mande-Side (its side), Period (the period in words) and
-// Party-Title (what kind of ledger). `layout` is one of ledgerLayout()'s names; a heading's ledger
+// The printout: the rows, N_THesab = the party's name, Mablag-Factor = the closing balance in
+// words, Mablag (the closing balance in digits), Mande-Side (its side), Mande-Ghabl and
+// Mande-Ghabl-Side (the balance brought forward, "0" when nothing comes forward), Jam-Bed and
+// Jam-Bes (the period's sums), Period (the period in words) and Party-Title (what kind of ledger). `layout` is one of ledgerLayout()'s names; a heading's ledger
 // always prints "Moein-Hazine".
 report::ReportRequest partyLedgerRequest(LedgerParty::Kind kind, const QString &layout, const QString &name,
                                          const BalanceFilter &filter, const PartyLedgerRows &ledger,
                                          const QString &currencyWord);
 
 // Reading ledger rows for a report (the journal too): every column of tbl_Moein where the
-// condition holds, in the order stored, as PartyLedgerRows::rows describes them (without the
-// running balance).
+// condition holds, by date, then voucher number (as a number), then row, as PartyLedgerRows::rows
+// describes them (without the running balance). A description line that ends in "سند شماره" or
+// "بارنامه شماره" (the stored texts leave the number to the row) gets the number; the freight of a
+// row that comes from no waybill is left empty rather than 0.
 Result<QVariantList> readLedgerRows(db::Database &db, const QString &where, const QVariantList &values);
 
 } // namespace tavo::accounting

@@ -65,6 +65,8 @@ public:
     const std::vector<std::unique_ptr<QTextDocument>> &parts() const { return m_parts; }
     // The heading; nullptr when the layout has none.
     const QTextDocument *heading() const { return m_heading; }
+    // The footing; nullptr when the layout has none.
+    const QTextDocument *footing() const { return m_footing; }
     // The rows table; nullptr when the layout has none.
     const PrintedTable *table() const { return m_table.get(); }
     // The text of the report: heading, the table a cell a line, footing.

@@ -1,5 +1,7 @@
 #include "report/SheetExport.h"
 
+#include "report/ReportDocument.h"
+#include "report/ReportTable.h"
 #include "report/ReportValues.h"
 #include "util/Money.h"
 #include "util/VisualText.h"
@@ -9,6 +11,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 
 #include <xlsxwriter.h>
 
@@ -51,6 +57,9 @@ QVariant sheetValue(const ReportColumn &column, const QVariant &value, int rowIn
     case CellFormat::LeftToRight:
         return value.toString().trimmed();
     case CellFormat::Text:
+        // A whole number read from a number column (a voucher number, a code) stays a number.
+        if (isNumber(value) && value.metaType().id() != QMetaType::Double && value.metaType().id() != QMetaType::Float)
+            return value;
         break;
     }
     return cellText(value, CellFormat::Text, rowIndex);
@@ -198,17 +207,22 @@ bool fill(Writer &out, const Sheet &sheet, const ExportProgress &progress)
     }
     if (!sheet.totals.isEmpty())
         out.row(sheet.totals, true);
+    if (!sheet.footingLines.isEmpty())
+        out.skip();
+    for (const QString &line : sheet.footingLines)
+        out.row({line});
     return !progress || progress(all, all);
 }
 
 } // namespace
 
 Sheet sheetOfReport(const RowsTable &table, const QVariantList &rows, const QString &title,
-                    const QStringList &headingLines)
+                    const QStringList &headingLines, const QStringList &footingLines)
 {
     Sheet sheet;
     sheet.title = title;
     sheet.headingLines = headingLines;
+    sheet.footingLines = footingLines;
     for (const ReportColumn &c : table.columns)
         sheet.columns.append(c.title);
     sheet.rows.reserve(rows.size());
@@ -223,6 +237,73 @@ Sheet sheetOfReport(const RowsTable &table, const QVariantList &rows, const QStr
     if (table.hasTotals())
         sheet.totals = totalsRow(table, rows);
     return sheet;
+}
+
+namespace {
+
+void addCellLines(const QTextFrame &frame, QStringList &out);
+
+void addBlockLine(const QTextBlock &block, QStringList &out)
+{
+    const QString line = block.text().trimmed();
+    if (!line.isEmpty())
+        out.append(line);
+}
+
+// The cells of each row from the rightmost: the template wrote them in reading order and the
+// engine turned them round for the rich-text table, which lays them out left to right.
+void addTableLines(const QTextTable &table, QStringList &out)
+{
+    for (int r = 0; r < table.rows(); ++r) {
+        for (int c = table.columns() - 1; c >= 0; --c) {
+            const QTextTableCell cell = table.cellAt(r, c);
+            // A cell spanning columns is met once, at its own first column.
+            if (cell.row() != r || cell.column() + cell.columnSpan() - 1 != c)
+                continue;
+            for (auto it = cell.begin(); !it.atEnd(); ++it) {
+                if (const QTextFrame *inner = it.currentFrame())
+                    addCellLines(*inner, out);
+                else
+                    addBlockLine(it.currentBlock(), out);
+            }
+        }
+    }
+}
+
+void addCellLines(const QTextFrame &frame, QStringList &out)
+{
+    if (const auto *table = qobject_cast<const QTextTable *>(&frame)) {
+        addTableLines(*table, out);
+        return;
+    }
+    for (auto it = frame.begin(); !it.atEnd(); ++it) {
+        if (const QTextFrame *inner = it.currentFrame())
+            addCellLines(*inner, out);
+        else
+            addBlockLine(it.currentBlock(), out);
+    }
+}
+
+} // namespace
+
+QStringList readingLines(const QTextDocument &part)
+{
+    QStringList out;
+    addCellLines(*part.rootFrame(), out);
+    return out;
+}
+
+Sheet sheetOfDocument(const ReportDocument &doc)
+{
+    const QStringList heading = doc.heading() ? readingLines(*doc.heading()) : QStringList();
+    const QStringList footing = doc.footing() ? readingLines(*doc.footing()) : QStringList();
+    if (const PrintedTable *table = doc.table())
+        return sheetOfReport(table->layout(), table->rows(), doc.title(), heading, footing);
+    Sheet s;
+    s.title = doc.title();
+    s.headingLines = heading;
+    s.footingLines = footing;
+    return s;
 }
 
 Status writeXlsx(const Sheet &sheet, const QString &path, const ExportProgress &progress)

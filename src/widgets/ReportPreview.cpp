@@ -321,21 +321,7 @@ void ReportPreview::savePdf()
 
 report::Sheet ReportPreview::sheet() const
 {
-    QStringList heading;
-    if (const QTextDocument *h = m_doc->heading()) {
-        for (const QString &line : h->toPlainText().split(QLatin1Char('\n'))) {
-            if (!line.trimmed().isEmpty())
-                heading.append(line.trimmed());
-        }
-    }
-    const report::PrintedTable *table = m_doc->table();
-    if (!table) {
-        report::Sheet s;
-        s.title = m_doc->title();
-        s.headingLines = heading;
-        return s;
-    }
-    return report::sheetOfReport(table->layout(), table->rows(), m_doc->title(), heading);
+    return report::sheetOfDocument(*m_doc);
 }
 
 void ReportPreview::saveSheet()

@@ -53,8 +53,8 @@ public:
 
     // Writes the report as a PDF and tells the user how it went; true when written.
     bool savePdfTo(const QString &path);
-    // The report's title, heading lines, rows and totals as a spreadsheet, taken from the rows the
-    // report was given.
+    // The report's title, heading lines, rows, totals and footing lines as a spreadsheet, taken from
+    // the rows the report was given.
     report::Sheet sheet() const;
 
 public Q_SLOTS:

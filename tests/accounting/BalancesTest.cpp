@@ -282,14 +282,16 @@ TEST_P(BalancesTest, TheSixPrintoutsShowTheirPartiesTotalAndWords)
         const char *layout;
         QStringList texts;
     };
-    const QString period = QStringLiteral("از سند شماره 1 تا سند شماره 5");
+    // Over a range the list says its figures are the range's movement.
+    const QStringList period = {QStringLiteral("از سند شماره 1 تا سند شماره 5"),
+                                QStringLiteral("مانده گردش همين دوره، بدون مانده از قبل")};
     const std::vector<Case> cases = {
         {PartyKind::Customer, BalanceList::Debtors, "Bedehkar-THesab",
-         {"ليست بدهکاران - طرف حساب ها", "احمد رضايي", "1,250,000", "يک ميليون و دويست و پنجاه هزار"}},
-        {PartyKind::Driver, BalanceList::Debtors, "Bedehkar-Driver", {"ليست بدهکاران - رانندگان", "صفر"}},
-        {PartyKind::Customer, BalanceList::Creditors, "Bestankar-THesab", {"ليست بستانکاران - طرف حساب ها", "صفر"}},
+         {"ليست بدهکاران - طرف حساب ها", "احمد رضايي", "1,250,000", "يک ميليون و دويست و پنجاه هزار ريال"}},
+        {PartyKind::Driver, BalanceList::Debtors, "Bedehkar-Driver", {"ليست بدهکاران - رانندگان", "صفر ريال"}},
+        {PartyKind::Customer, BalanceList::Creditors, "Bestankar-THesab", {"ليست بستانکاران - طرف حساب ها", "صفر ريال"}},
         {PartyKind::Driver, BalanceList::Creditors, "Bestankar-Driver",
-         {"ليست بستانکاران - رانندگان", "علي کريمي", "2,500,000", "دو ميليون و پانصد هزار"}},
+         {"ليست بستانکاران - رانندگان", "علي کريمي", "2,500,000", "دو ميليون و پانصد هزار ريال"}},
         {PartyKind::Customer, BalanceList::WithoutBalance, "BMande-THesab", {"ليست طرف حساب هاي بدون مانده", "کاوه بي حساب"}},
         {PartyKind::Driver, BalanceList::WithoutBalance, "BMande-Driver", {"ليست رانندگان بدون مانده", "حسن بي حساب"}},
     };
@@ -300,7 +302,7 @@ TEST_P(BalancesTest, TheSixPrintoutsShowTheirPartiesTotalAndWords)
         const BalanceFilter filter = BalanceFilter::vouchers(1, 5);
         auto report = Balances(db()).run(c.kind, c.list, filter);
         ASSERT_TRUE(report);
-        const report::ReportRequest request = accounting::balanceListRequest(c.kind, c.list, filter, report.value());
+        const report::ReportRequest request = accounting::balanceListRequest(c.kind, c.list, filter, report.value(), QStringLiteral("ريال"));
         EXPECT_EQ(request.name, QString::fromLatin1(c.layout));
         const QString pdf = dir.filePath(request.name + QStringLiteral(".pdf"));
         ASSERT_TRUE(engine.exportPdf(request, pdf));

@@ -6,6 +6,7 @@
 #include "fixtures/TestDatabase.h"
 #include "report/PdfText.h"
 #include "report/ReportEngine.h"
+#include "report/ReportTable.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -123,28 +124,36 @@ TEST_P(CashFundsTest, BadBoxesAndAColumnOutsideTheListAreRefused)
         EXPECT_FALSE(run(index, PeriodOption::All, {})) << index;
 }
 
-TEST(CashColumns, TheNineColumnsPrintWithTheirLayoutsAndTitles)
+TEST(CashColumns, TheNineColumnsPrintWithTheirLayoutsTitlesAndHeadings)
 {
-    const std::vector<std::tuple<QString, QString, QString>> expected = {
-        {"Bime", "JVN-Bime", "گزارش جريان وجوه نقد - بيمه"},
-        {"Darai", "JVN-Darai", "گزارش جريان وجوه نقد - دارايي"},
-        {"H_Peyk", "JVN-Peyk", "گزارش جريان وجوه نقد - پيک"},
-        {"M_Bargiri", "JVN-Bargiri", "گزارش جريان وجوه نقد - بارگيري"},
-        {"H_Janebi", "JVN-HJanebi", "گزارش جريان وجوه نقد - هزينه هاي جانبي"},
-        {"K_Daryafti", "JVN-Komision", "گزارش جريان وجوه نقد - کميسيون"},
-        {"D_Karag", "JVN-Garagh", "گزارش جريان وجوه نقد - گاراژ"},
-        {"D_Payane", "JVN-Payane", "گزارش جريان وجوه نقد - پايانه"},
-        {"D_Ranande", "JVN-Driver", "گزارش جريان وجوه نقد - راننده"},
+    // The shares are headed as shares: the driver's share never stands under "راننده", the heading
+    // of the driver's name beside it.
+    const std::vector<std::tuple<QString, QString, QString, QString>> expected = {
+        {"Bime", "JVN-Bime", "گزارش جريان وجوه نقد - بيمه", "بيمه"},
+        {"Darai", "JVN-Darai", "گزارش جريان وجوه نقد - دارايي", "دارايي"},
+        {"H_Peyk", "JVN-Peyk", "گزارش جريان وجوه نقد - پيک", "پيک"},
+        {"M_Bargiri", "JVN-Bargiri", "گزارش جريان وجوه نقد - بارگيري", "بارگيري"},
+        {"H_Janebi", "JVN-HJanebi", "گزارش جريان وجوه نقد - هزينه هاي جانبي", "هزينه هاي جانبي"},
+        {"K_Daryafti", "JVN-Komision", "گزارش جريان وجوه نقد - کميسيون", "کميسيون"},
+        {"D_Karag", "JVN-Garagh", "گزارش جريان وجوه نقد - گاراژ", "سهم گاراژ"},
+        {"D_Payane", "JVN-Payane", "گزارش جريان وجوه نقد - پايانه", "سهم پايانه"},
+        {"D_Ranande", "JVN-Driver", "گزارش جريان وجوه نقد - راننده", "سهم راننده"},
     };
     ASSERT_EQ(accounting::cashColumns().size(), expected.size());
     const report::ReportEngine engine({report::ReportEngine::builtInFolder()}, {});
     for (std::size_t i = 0; i < expected.size(); ++i) {
-        const auto &[column, layout, title] = expected[i];
+        const auto &[column, layout, title, heading] = expected[i];
         EXPECT_EQ(accounting::cashColumns()[i].column, column);
-        const report::ReportRequest r = accounting::cashFundsRequest(int(i), {});
+        const report::ReportRequest r = accounting::cashFundsRequest(int(i), {}, QStringLiteral("ريال"));
         EXPECT_EQ(r.name, layout);
         EXPECT_EQ(r.fields.value(QStringLiteral("Name-Hesab")).toString(), title);
-        EXPECT_TRUE(engine.render(r)) << layout.toStdString();
+        auto doc = engine.render(r);
+        ASSERT_TRUE(doc) << layout.toStdString();
+        QStringList headings;
+        for (const report::ReportColumn &c : doc.value()->table()->layout().columns)
+            headings << c.title;
+        EXPECT_TRUE(headings.contains(heading)) << layout.toStdString();
+        EXPECT_EQ(headings.removeDuplicates(), 0) << layout.toStdString();
     }
 }
 
@@ -155,12 +164,12 @@ TEST_P(CashFundsTest, ThePrintoutShowsTheTitleWaybillsTotalAndWords)
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("JVN-Bime.pdf"));
     const report::ReportEngine engine({report::ReportEngine::builtInFolder()}, {});
-    ASSERT_TRUE(engine.exportPdf(accounting::cashFundsRequest(0, report.value()), pdf));
+    ASSERT_TRUE(engine.exportPdf(accounting::cashFundsRequest(0, report.value(), QStringLiteral("ريال")), pdf));
     const QString text = test::pdfText(pdf);
     for (const QString &expected :
          {QStringLiteral("گزارش جريان وجوه نقد - بيمه"), QStringLiteral("از شماره 1 تا شماره 200"), QStringLiteral("شرکت آلفا"),
           QStringLiteral("شرکت دلتا"), QStringLiteral("120,000"), QStringLiteral("250,000"),
-          QStringLiteral("دويست و پنجاه هزار")})
+          QStringLiteral("دويست و پنجاه هزار ريال")})
         EXPECT_TRUE(text.contains(test::folded(expected))) << expected.toStdString();
     EXPECT_FALSE(text.contains(test::folded(QStringLiteral("فروشگاه بتا")))) << "a waybill without insurance";
 }

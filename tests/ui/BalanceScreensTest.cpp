@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -139,6 +140,15 @@ TEST_F(BalanceScreens, PrintRewritesTheBalancesShowsTheTotalAndPrintsTheChosenLi
     EXPECT_EQ(child<QLabel>(&screen, QStringLiteral("J_Adad"))->text(), QStringLiteral("1,500,000"));
     EXPECT_EQ(child<QLabel>(&screen, QStringLiteral("J_Hrof"))->text(),
               visualtext::shown(r.fields.value(QStringLiteral("Mablag-Factor")).toString()));
+    EXPECT_EQ(r.fields.value(QStringLiteral("Mablag-Factor")).toString(),
+              QStringLiteral("يک ميليون و پانصد هزار ") + t->session().currencyWord);
+    EXPECT_FALSE(t->session().currencyWord.isEmpty());
+    // Over a range the screen and the paper say the figures are the range's movement.
+    EXPECT_TRUE(child<QLabel>(&screen, QStringLiteral("lblGardesh"))->text().contains(QStringLiteral("گردش همين دوره")));
+    auto *totalBox = qobject_cast<QGroupBox *>(child<QLabel>(&screen, QStringLiteral("J_Adad"))->parentWidget());
+    ASSERT_TRUE(totalBox);
+    EXPECT_EQ(totalBox->title(), QStringLiteral("جمع گردش دوره"));
+    EXPECT_TRUE(r.fields.value(QStringLiteral("Period")).toString().contains(QStringLiteral("گردش همين دوره")));
 
     // The accounts over the whole ledger, with F2.
     child<QRadioButton>(&screen, QStringLiteral("Opt_THesab"))->setChecked(true);
@@ -148,6 +158,8 @@ TEST_F(BalanceScreens, PrintRewritesTheBalancesShowsTheTotalAndPrintsTheChosenLi
     EXPECT_EQ(printed.last().name, QStringLiteral("Bedehkar-THesab"));
     EXPECT_EQ(printed.last().rows.size(), 1);
     EXPECT_EQ(child<QLabel>(&screen, QStringLiteral("J_Adad"))->text(), QStringLiteral("300,000"));
+    EXPECT_TRUE(child<QLabel>(&screen, QStringLiteral("lblGardesh"))->text().isEmpty());
+    EXPECT_EQ(printed.last().fields.value(QStringLiteral("Period")).toString(), QStringLiteral("کل دفتر"));
 
     // A date range that ends on a day that does not exist is refused with a message.
     QTest::keyClick(&screen, Qt::Key_F11);

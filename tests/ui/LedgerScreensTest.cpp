@@ -1,6 +1,7 @@
 // The ledger screens of an account and of a driver, the journal, the two voucher lists and a
 // driver's waybills: opened by their form names, the party they open on, Space on the party list,
 // F4 and F5 choosing the layout, the sums and balance they show, and what they print.
+#include "accounting/Balances.h"
 #include "accounting/ui/JournalScreens.h"
 #include "accounting/ui/PartyLedgerScreen.h"
 #include "accounting/ui/ReportPrinting.h"
@@ -129,7 +130,8 @@ TEST_F(LedgerScreens, TheAccountLedgerOpensOnItsAccountShowsTheBalanceAndItsChec
     EXPECT_EQ(child<QLineEdit>(&screen, "TID")->text(), QString::number(account));
     EXPECT_EQ(child<QCheckBox>(&screen, "Chk1")->text(), visualtext::shown(QStringLiteral("شرح با توضيحات کل سند (F4)")));
 
-    // The second month: January's charge comes forward, so the balance is the account's.
+    // The second month: January's charge comes forward, so the closing balance is the account's;
+    // the sums are the month's own.
     QTest::keyClick(&screen, Qt::Key_F11);
     child<widgets::JalaliDateEdit>(&screen, "T2")->setDate(QStringLiteral("1405/02/01"));
     child<widgets::JalaliDateEdit>(&screen, "T3")->setDate(QStringLiteral("1405/02/31"));
@@ -139,7 +141,8 @@ TEST_F(LedgerScreens, TheAccountLedgerOpensOnItsAccountShowsTheBalanceAndItsChec
     EXPECT_EQ(printed.last().rows.size(), 2);
     EXPECT_EQ(printed.last().fields.value(QStringLiteral("N_THesab")).toString(), QStringLiteral("بابک"));
     const std::vector<std::pair<const char *, QString>> labels = {
-        {"lblBed", "500,000"}, {"lblBes", "200,000"}, {"J_Adad", "300,000"}, {"lblMande", "بدهکار"}, {"J_Hrof", "سيصد هزار ريال"}};
+        {"lblBed", "0"},        {"lblBes", "200,000"},  {"lblGhabl", "500,000"},        {"lblGhablSide", "بدهکار"},
+        {"J_Adad", "300,000"},  {"lblMande", "بدهکار"}, {"J_Hrof", "سيصد هزار ريال"}};
     for (const auto &[name, text] : labels)
         EXPECT_EQ(child<QLabel>(&screen, name)->text(), text) << name;
 
@@ -155,6 +158,47 @@ TEST_F(LedgerScreens, TheAccountLedgerOpensOnItsAccountShowsTheBalanceAndItsChec
     child<widgets::JalaliDateEdit>(&screen, "T2")->setFocus();
     QTest::keyClick(&screen, Qt::Key_F8);
     EXPECT_TRUE(child<QComboBox>(&screen, "Cbo_Customer")->hasFocus());
+}
+
+TEST_F(LedgerScreens, AOneDayLedgerShowsTheDaysSumsBesideTheLabelledBalancesAndAgreesWithTheAccountList)
+{
+    const qint64 account = addParty(QStringLiteral("tbl_THesab"), QStringLiteral("سعيد"));
+    addRow(QStringLiteral("Customer"), account, 1, QStringLiteral("1405/03/01"), 800000, 0);
+    addRow(QStringLiteral("Customer"), account, 2, QStringLiteral("1405/03/20"), 0, 200000);
+    addRow(QStringLiteral("Customer"), account, 3, QStringLiteral("1405/04/02"), 250000, 0);
+
+    auto c = context(account);
+    ui::frm_Moein screen(c);
+    showActive(&screen);
+    QTest::keyClick(&screen, Qt::Key_F10);
+    child<widgets::JalaliDateEdit>(&screen, "T1")->setDate(QStringLiteral("1405/04/02"));
+    QTest::keyClick(&screen, Qt::Key_F2);
+    ASSERT_EQ(printed.size(), 1);
+    const std::vector<std::pair<const char *, QString>> labels = {
+        {"lblBed", "250,000"}, {"lblBes", "0"},          {"lblGhabl", "600,000"}, {"lblGhablSide", "بدهکار"},
+        {"J_Adad", "850,000"}, {"lblMande", "بدهکار"}, {"J_Hrof", "هشتصد و پنجاه هزار ريال"}};
+    for (const auto &[name, text] : labels)
+        EXPECT_EQ(child<QLabel>(&screen, name)->text(), text) << name;
+    // Each figure has its caption.
+    QStringList captions;
+    for (const QLabel *l : screen.findChildren<QLabel *>())
+        captions << l->text();
+    for (const QString &caption : {QStringLiteral("جمع بدهکار دوره"), QStringLiteral("جمع بستانکار دوره"),
+                                   QStringLiteral("مانده از قبل"), QStringLiteral("مانده پايان دوره")})
+        EXPECT_EQ(captions.filter(caption).size(), 1) << caption.toStdString();
+    // The printout carries the same figures.
+    const QVariantMap &fields = printed.last().fields;
+    EXPECT_EQ(fields.value(QStringLiteral("Jam-Bed")).toString(), QStringLiteral("250,000"));
+    EXPECT_EQ(fields.value(QStringLiteral("Mande-Ghabl")).toString(), QStringLiteral("600,000"));
+    EXPECT_EQ(fields.value(QStringLiteral("Mablag")).toString(), QStringLiteral("850,000"));
+
+    // The closing balance is the account's balance in the list of debtors over the whole ledger.
+    auto debtors = accounting::Balances(t->db()).run(accounting::PartyKind::Customer, accounting::BalanceList::Debtors,
+                                                     accounting::BalanceFilter::none());
+    ASSERT_TRUE(debtors);
+    ASSERT_EQ(debtors->rows.size(), 1);
+    EXPECT_EQ(debtors->rows.first().toMap().value(QStringLiteral("Mande_Bed")).value<Money>().format(),
+              child<QLabel>(&screen, "J_Adad")->text());
 }
 
 TEST_F(LedgerScreens, TheDriverLedgerTakesItsDriverFromTheDriverPickerAndAnEmptyLedgerHasBalanceZero)

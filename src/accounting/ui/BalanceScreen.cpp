@@ -7,6 +7,7 @@
 #include "widgets/FormKeys.h"
 #include "widgets/FormParts.h"
 #include "widgets/PeriodOptions.h"
+#include "widgets/WrapLabel.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -44,6 +45,13 @@ const ScreenTexts &textsOf(accounting::BalanceList list)
     return texts[int(list)];
 }
 
+// Over a date or voucher range a party's figure is that range's movement, not its closing balance.
+QString movementNote()
+{
+    return QStringLiteral("در محدوده تاريخ يا شماره سند، مانده هر طرف حساب از گردش همين دوره است (بدون مانده از قبل)، "
+                          "نه مانده پايان دوره.");
+}
+
 } // namespace
 
 BalanceScreen::BalanceScreen(ScreenContext &context, accounting::BalanceList list)
@@ -69,23 +77,39 @@ BalanceScreen::BalanceScreen(ScreenContext &context, accounting::BalanceList lis
     m_period = new widgets::PeriodOptions(QStringLiteral("محدوده گزارش"), texts.period,
                                           widgets::PeriodOptions::OneBox::None, this);
 
+    auto *note = new widgets::WrapLabel(380, this);
+    note->setObjectName(QStringLiteral("lblGardesh"));
+    note->reserveRoomFor({movementNote()});
+    m_note = note;
+
     const widgets::ConfirmRow buttons = widgets::reportRow(this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(14, 14, 14, 12);
     layout->setSpacing(12);
     layout->addWidget(kindBox);
     layout->addWidget(m_period);
+    layout->addWidget(m_note);
     if (list != accounting::BalanceList::WithoutBalance) {
         m_total = new ReportTotal(this);
         layout->addWidget(m_total);
     }
     layout->addLayout(buttons.row);
+    connect(m_period, &widgets::PeriodOptions::optionChosen, this, &BalanceScreen::showPeriodCaption);
+    showPeriodCaption(m_period->option());
 
     connect(buttons.confirm, &QPushButton::clicked, this, &BalanceScreen::print);
     connect(buttons.cancel, &QPushButton::clicked, this, &QDialog::reject);
     widgets::setUpFormKeys(this, buttons.confirm, buttons.cancel);
     m_period->takeEnterKeys(buttons.confirm);
     m_accounts->setFocus();
+}
+
+void BalanceScreen::showPeriodCaption(PeriodOption option)
+{
+    const bool movement = option != PeriodOption::All;
+    m_note->setText(movement ? movementNote() : QString());
+    if (m_total)
+        m_total->setTitle(movement ? QStringLiteral("جمع گردش دوره") : QStringLiteral("جمع"));
 }
 
 void BalanceScreen::print()
@@ -101,9 +125,10 @@ void BalanceScreen::print()
         m_context.prompter.error(report.message());
         return;
     }
+    const QString &currency = m_context.session.currencyWord;
     if (m_total)
-        m_total->setTotal(report->total, accounting::totalInWords(report->total));
-    printReport(accounting::balanceListRequest(kind, m_list, filter.value(), report.value()), m_context.session,
+        m_total->setTotal(report->total, accounting::totalInWords(report->total, currency));
+    printReport(accounting::balanceListRequest(kind, m_list, filter.value(), report.value(), currency), m_context.session,
                 m_context.prompter, this);
 }
 

@@ -55,24 +55,29 @@ PartyLedgerScreen::PartyLedgerScreen(ScreenContext &context, const Setup &setup)
         m_withGoods = addLayoutChoice(QStringLiteral("Chk2"), QStringLiteral("نمايش معين همراه کالا و اسناد (F5)"), Qt::Key_F5);
     }
 
-    // The sums and the balance of the last report.
+    // The period's sums, the balance brought forward and the closing balance of the last report.
     auto *sums = new QGroupBox(QStringLiteral("جمع و مانده"), this);
     auto *sumGrid = new QGridLayout(sums);
     m_debit = valueLabel(QStringLiteral("lblBed"), sums, true);
     m_credit = valueLabel(QStringLiteral("lblBes"), sums, true);
+    m_before = valueLabel(QStringLiteral("lblGhabl"), sums, true);
+    m_beforeSide = valueLabel(QStringLiteral("lblGhablSide"), sums, false);
     m_digits = valueLabel(QStringLiteral("J_Adad"), sums, true);
     m_side = valueLabel(QStringLiteral("lblMande"), sums, false);
     m_words = valueLabel(QStringLiteral("J_Hrof"), sums, false);
     m_words->setWordWrap(true);
-    sumGrid->addWidget(widgets::fieldCaption(QStringLiteral(": جمع بدهکار"), sums), 0, 0);
+    sumGrid->addWidget(widgets::fieldCaption(QStringLiteral(": جمع بدهکار دوره"), sums), 0, 0);
     sumGrid->addWidget(m_debit, 0, 1);
-    sumGrid->addWidget(widgets::fieldCaption(QStringLiteral(": جمع بستانکار"), sums), 0, 3);
+    sumGrid->addWidget(widgets::fieldCaption(QStringLiteral(": جمع بستانکار دوره"), sums), 0, 3);
     sumGrid->addWidget(m_credit, 0, 4);
-    sumGrid->addWidget(widgets::fieldCaption(QStringLiteral(": مانده"), sums), 1, 0);
-    sumGrid->addWidget(m_digits, 1, 1);
-    sumGrid->addWidget(m_side, 1, 3, 1, 2);
-    sumGrid->addWidget(widgets::fieldCaption(QStringLiteral(": به حروف"), sums), 2, 0);
-    sumGrid->addWidget(m_words, 2, 1, 1, 4);
+    sumGrid->addWidget(widgets::fieldCaption(QStringLiteral(": مانده از قبل"), sums), 1, 0);
+    sumGrid->addWidget(m_before, 1, 1);
+    sumGrid->addWidget(m_beforeSide, 1, 3, 1, 2);
+    sumGrid->addWidget(widgets::fieldCaption(QStringLiteral(": مانده پايان دوره"), sums), 2, 0);
+    sumGrid->addWidget(m_digits, 2, 1);
+    sumGrid->addWidget(m_side, 2, 3, 1, 2);
+    sumGrid->addWidget(widgets::fieldCaption(QStringLiteral(": به حروف"), sums), 3, 0);
+    sumGrid->addWidget(m_words, 3, 1, 1, 4);
     sumGrid->setColumnMinimumWidth(2, 24);
     sumGrid->setColumnStretch(5, 1);
     addBelow(sums);
@@ -88,13 +93,16 @@ QComboBox *PartyLedgerScreen::partyList() const
     return m_party->list();
 }
 
-void PartyLedgerScreen::showSums(const accounting::Balance &sums)
+void PartyLedgerScreen::showSums(const accounting::PartyLedgerRows &ledger)
 {
-    m_debit->setText(sums.debit.format());
-    m_credit->setText(sums.credit.format());
-    m_digits->setText(sums.amount().format());
-    m_side->setText(sums.sideWord());
-    m_words->setText(accounting::balanceInWords(sums, m_context.session.currencyWord));
+    m_debit->setText(ledger.sums.debit.format());
+    m_credit->setText(ledger.sums.credit.format());
+    const accounting::Balance before = ledger.broughtForward.value_or(accounting::Balance{});
+    m_before->setText(before.amount().format());
+    m_beforeSide->setText(before.sideWord());
+    m_digits->setText(ledger.closing.amount().format());
+    m_side->setText(ledger.closing.sideWord());
+    m_words->setText(accounting::balanceInWords(ledger.closing, m_context.session.currencyWord));
 }
 
 Result<report::ReportRequest> PartyLedgerScreen::request()
@@ -108,7 +116,7 @@ Result<report::ReportRequest> PartyLedgerScreen::request()
     auto ledger = accounting::PartyLedger::read(m_context.session.db(), party, filter.value());
     if (!ledger)
         return ledger.status();
-    showSums(ledger->sums);
+    showSums(ledger.value());
     const QString layout = accounting::ledgerLayout(m_withNotes && m_withNotes->isChecked(),
                                                     m_withGoods && m_withGoods->isChecked());
     return accounting::partyLedgerRequest(m_kind, layout, m_party->chosenName(), filter.value(), ledger.value(),

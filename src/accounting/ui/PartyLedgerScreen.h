@@ -3,8 +3,9 @@
 // (frm_Moein_Driver) and an expense heading (frm_Moein_Hazine). The party list (F8 goes there,
 // Space opens the party's search picker, TID shows the chosen code), the period options, for
 // accounts and drivers the layout check boxes Chk1 (F4) and Chk2 (F5), and cmd_Print (F2), which
-// shows the sums in lblBed and lblBes, the balance in J_Adad with its side in lblMande and in words
-// in J_Hrof, and prints the ledger.
+// shows the period's sums in lblBed and lblBes, the balance brought forward in lblGhabl with its
+// side in lblGhablSide, the closing balance in J_Adad with its side in lblMande and in words in
+// J_Hrof, and prints the ledger.
 #include "accounting/PartyLedger.h"
 #include "accounting/ui/PeriodReportScreen.h"
 #include "accounting/ui/PartyList.h"
@@ -36,7 +37,7 @@ protected:
     Result<report::ReportRequest> request() override;
 
 private:
-    void showSums(const accounting::Balance &sums);
+    void showSums(const accounting::PartyLedgerRows &ledger);
 
     accounting::LedgerParty::Kind m_kind;
     PartyList *m_party;
@@ -44,6 +45,8 @@ private:
     QCheckBox *m_withGoods = nullptr;    // Chk2
     QLabel *m_debit;                     // lblBed
     QLabel *m_credit;                    // lblBes
+    QLabel *m_before;                    // lblGhabl
+    QLabel *m_beforeSide;                // lblGhablSide
     QLabel *m_side;                      // lblMande
     QLabel *m_digits;                    // J_Adad
     QLabel *m_words;                     // J_Hrof

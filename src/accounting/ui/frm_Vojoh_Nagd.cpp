@@ -70,8 +70,9 @@ void frm_Vojoh_Nagd::print()
         m_context.prompter.error(report.message());
         return;
     }
-    m_total->setTotal(report->total, accounting::totalInWords(report->total));
-    printReport(accounting::cashFundsRequest(index, report.value()), m_context.session, m_context.prompter, this);
+    const QString &currency = m_context.session.currencyWord;
+    m_total->setTotal(report->total, accounting::totalInWords(report->total, currency));
+    printReport(accounting::cashFundsRequest(index, report.value(), currency), m_context.session, m_context.prompter, this);
 }
 
 } // namespace tavo::ui
