@@ -127,7 +127,7 @@ fi
 
 # Debian's own checks of a package: any error fails.
 if command -v lintian >/dev/null; then
-  lint="$(lintian --no-tag-display-limit "$deb" 2>&1)"
+  lint="$(lintian --tag-display-limit 0 "$deb" 2>&1)"
   echo "$lint"
   errors="$(echo "$lint" | grep '^E: ' || true)"
   [ -z "$errors" ] || fail "lintian reports errors:
