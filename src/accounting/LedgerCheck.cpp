@@ -41,7 +41,7 @@ struct WaybillRow {
 
 QString money(Money m)
 {
-    return m.format() + (m.raw() % Money::Scale ? QStringLiteral(" (raw %1)").arg(m.raw()) : QString());
+    return m.format() + (m.raw() % Money::Scale ? QStringLiteral(" (خام %1)").arg(m.raw()) : QString());
 }
 
 } // namespace
@@ -134,11 +134,11 @@ Result<QStringList> ledgerProblems(db::Database &db)
     std::map<qint64, std::vector<const EntryRow *>> rowsOf;
     for (const EntryRow &e : entries) {
         if (!e.voucher) {
-            problems << QStringLiteral("ledger row %1 names no voucher").arg(e.id);
+            problems << QStringLiteral("رديف دفتر %1 سندي را نام نمي برد").arg(e.id);
             continue;
         }
         if (!vouchers.count(*e.voucher)) {
-            problems << QStringLiteral("ledger row %1 names voucher %2, which does not exist").arg(e.id).arg(*e.voucher);
+            problems << QStringLiteral("رديف دفتر %1 سند %2 را نام مي برد که وجود ندارد").arg(e.id).arg(*e.voucher);
             continue;
         }
         rowsOf[*e.voucher].push_back(&e);
@@ -147,7 +147,7 @@ Result<QStringList> ledgerProblems(db::Database &db)
     for (const auto &[no, v] : vouchers) {
         const auto &rows = rowsOf[no];
         if (rows.empty()) {
-            problems << QStringLiteral("voucher %1 has no ledger rows").arg(no);
+            problems << QStringLiteral("سند %1 رديف دفتر ندارد").arg(no);
             continue;
         }
         Money customerDebit, customerCredit, driverCredit, debit, credit;
@@ -164,45 +164,45 @@ Result<QStringList> ledgerProblems(db::Database &db)
         if (v.waybill > 0) {
             for (const EntryRow *e : rows) {
                 if (e->waybill != v.waybill)
-                    problems << QStringLiteral("voucher %1 of waybill %2 has row %3 of waybill %4").arg(no).arg(v.waybill).arg(e->id).arg(e->waybill);
+                    problems << QStringLiteral("سند %1 از بارنامه %2 رديف %3 از بارنامه %4 را دارد").arg(no).arg(v.waybill).arg(e->id).arg(e->waybill);
                 if (e->kind == QLatin1String("Customer") && e->party != v.party)
-                    problems << QStringLiteral("voucher %1: row %2 charges customer %3, not %4").arg(no).arg(e->id).arg(e->party).arg(v.party);
+                    problems << QStringLiteral("سند %1: رديف %2 به حساب طرف حساب %3 است، نه %4").arg(no).arg(e->id).arg(e->party).arg(v.party);
             }
             if (customerDebit != v.received)
-                problems << QStringLiteral("voucher %1: charge %2 differs from its amount %3").arg(no).arg(money(customerDebit), money(v.received));
+                problems << QStringLiteral("سند %1: بدهي %2 با مبلغ سند %3 يکي نيست").arg(no).arg(money(customerDebit), money(v.received));
             if (customerCredit != v.cash + v.cheque + v.discount)
-                problems << QStringLiteral("voucher %1: received %2 differs from cash + cheque + discount %3")
+                problems << QStringLiteral("سند %1: دريافتي %2 با نقد + چک + تخفيف %3 يکي نيست")
                                 .arg(no).arg(money(customerCredit), money(v.cash + v.cheque + v.discount));
             if (v.cash + v.cheque + v.credit + v.discount != v.received)
-                problems << QStringLiteral("voucher %1: its split does not add up to %2").arg(no).arg(money(v.received));
+                problems << QStringLiteral("سند %1: جمع اجزاي پرداخت %2 نمي شود").arg(no).arg(money(v.received));
             auto w = waybills.find(v.waybill);
             if (w == waybills.end() || w->second.voucher != no) {
-                problems << QStringLiteral("voucher %1: waybill %2 does not point back to it").arg(no).arg(v.waybill);
+                problems << QStringLiteral("سند %1: بارنامه %2 به اين سند اشاره نمي کند").arg(no).arg(v.waybill);
             } else {
                 const WaybillRow &b = w->second;
                 if (b.total != v.received || b.cash != v.cash || b.cheque != v.cheque || b.credit != v.credit
                     || b.discount != v.discount)
-                    problems << QStringLiteral("voucher %1: money columns of waybill %2 differ from it").arg(no).arg(b.id);
+                    problems << QStringLiteral("سند %1: مبالغ بارنامه %2 با سند يکي نيست").arg(no).arg(b.id);
                 if (driverCredit != b.driverShare)
-                    problems << QStringLiteral("voucher %1: driver rows %2 differ from the driver share %3")
+                    problems << QStringLiteral("سند %1: رديف هاي راننده %2 با سهم راننده %3 يکي نيست")
                                     .arg(no).arg(money(driverCredit), money(b.driverShare));
                 for (const EntryRow *e : rows)
                     if (e->kind == QLatin1String("Driver") && e->party != b.driver)
-                        problems << QStringLiteral("voucher %1: row %2 credits driver %3, not %4").arg(no).arg(e->id).arg(e->party).arg(b.driver);
+                        problems << QStringLiteral("سند %1: رديف %2 به حساب راننده %3 است، نه %4").arg(no).arg(e->id).arg(e->party).arg(b.driver);
             }
         } else if (v.expense) {
             for (const EntryRow *e : rows)
                 if (!e->expense || e->expenseId != v.expenseId)
-                    problems << QStringLiteral("expense voucher %1 has row %2 of another heading").arg(no).arg(e->id);
+                    problems << QStringLiteral("سند هزينه %1 رديف %2 از مرکز هزينه ديگري دارد").arg(no).arg(e->id);
             if (debit != v.expenseAmount || credit != v.paid)
-                problems << QStringLiteral("expense voucher %1: rows %2 / %3 differ from %4 / %5")
+                problems << QStringLiteral("سند هزينه %1: رديف ها %2 / %3 با %4 / %5 يکي نيست")
                                 .arg(no).arg(money(debit), money(credit), money(v.expenseAmount), money(v.paid));
         } else {
             for (const EntryRow *e : rows)
                 if (e->kind != v.kind || e->party != v.party)
-                    problems << QStringLiteral("voucher %1 has row %2 of another party").arg(no).arg(e->id);
+                    problems << QStringLiteral("سند %1 رديف %2 از طرف حساب ديگري دارد").arg(no).arg(e->id);
             if (credit != v.received || debit != v.paid)
-                problems << QStringLiteral("voucher %1: rows %2 / %3 differ from received %4 / paid %5")
+                problems << QStringLiteral("سند %1: رديف ها %2 / %3 با دريافتي %4 / پرداختي %5 يکي نيست")
                                 .arg(no).arg(money(debit), money(credit), money(v.received), money(v.paid));
         }
     }
@@ -210,19 +210,19 @@ Result<QStringList> ledgerProblems(db::Database &db)
     for (const auto &[id, w] : waybills) {
         auto v = vouchers.find(w.voucher);
         if (v == vouchers.end())
-            problems << QStringLiteral("waybill %1 points to voucher %2, which does not exist").arg(id).arg(w.voucher);
+            problems << QStringLiteral("بارنامه %1 به سند %2 اشاره مي کند که وجود ندارد").arg(id).arg(w.voucher);
         else if (v->second.waybill != id)
-            problems << QStringLiteral("waybill %1 points to voucher %2 of waybill %3").arg(id).arg(w.voucher).arg(v->second.waybill);
+            problems << QStringLiteral("بارنامه %1 به سند %2 از بارنامه %3 اشاره مي کند").arg(id).arg(w.voucher).arg(v->second.waybill);
     }
     for (const EntryRow &e : entries) {
         if (e.waybill <= 0)
             continue;
         auto w = waybills.find(e.waybill);
         if (w == waybills.end())
-            problems << QStringLiteral("ledger row %1 belongs to waybill %2, which is not settled or not there").arg(e.id).arg(e.waybill);
+            problems << QStringLiteral("رديف دفتر %1 از بارنامه %2 است که تسويه نشده يا وجود ندارد").arg(e.id).arg(e.waybill);
         else if (e.voucher != w->second.voucher)
-            problems << QStringLiteral("ledger row %1 of waybill %2 names voucher %3, not %4")
-                            .arg(e.id).arg(e.waybill).arg(e.voucher ? QString::number(*e.voucher) : QStringLiteral("none"))
+            problems << QStringLiteral("رديف دفتر %1 از بارنامه %2 سند %3 را نام مي برد، نه %4")
+                            .arg(e.id).arg(e.waybill).arg(e.voucher ? QString::number(*e.voucher) : QStringLiteral("هيچ"))
                             .arg(w->second.voucher);
     }
 
@@ -239,7 +239,7 @@ Result<QStringList> ledgerProblems(db::Database &db)
         if (!grouped)
             return grouped.status();
         if (grouped->size() != expected.size())
-            problems << QStringLiteral("%1 balances: %2 parties grouped, %3 in the rows")
+            problems << QStringLiteral("مانده هاي %1: %2 طرف در جمع گروهي، %3 در رديف ها")
                             .arg(partyKindText(kind)).arg(grouped->size()).arg(expected.size());
         for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
             const Balance g = grouped->value(it.key());
@@ -247,7 +247,7 @@ Result<QStringList> ledgerProblems(db::Database &db)
             if (!one)
                 return one.status();
             if (g.debit != it->debit || g.credit != it->credit || one->debit != it->debit || one->credit != it->credit)
-                problems << QStringLiteral("%1 %2: balance differs from the sum of its rows")
+                problems << QStringLiteral("%1 %2: مانده با جمع رديف هايش يکي نيست")
                                 .arg(partyKindText(kind)).arg(it.key());
         }
     }

@@ -8,6 +8,8 @@
 #include "core/Session.h"
 #include "core/Startup.h"
 #include "core/ui/AppController.h"
+#include "accounting/ReportCommand.h"
+#include "accounting/ui/ReportFile.h"
 #include "widgets/AppStyle.h"
 #include "widgets/FocusReturn.h"
 #include "widgets/QtPrompter.h"
@@ -17,6 +19,7 @@
 #include <QCommandLineParser>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QLoggingCategory>
 #include <QSettings>
 #include <QTextStream>
 #include <QTranslator>
@@ -48,7 +51,12 @@ QString readSecretLine(const QString &prompt)
     return line;
 }
 
-int report(const tavo::Status &status, const QString &done)
+// Exit statuses: the task failed; the command line asked for something that cannot be (a bad name,
+// date or party), so nothing was tried.
+constexpr int TaskFailed = 1;
+constexpr int Refused = 2;
+
+int report(const tavo::Status &status, const QString &done, int failed = TaskFailed)
 {
     QTextStream err(stderr);
     if (!status) {
@@ -56,10 +64,91 @@ int report(const tavo::Status &status, const QString &done)
         if (!status.detail().isEmpty())
             err << " (" << status.detail() << ")";
         err << '\n';
-        return 1;
+        return failed;
     }
     err << done << '\n';
     return 0;
+}
+
+int refuse(const QString &why)
+{
+    return report(tavo::Status::failure(why), {}, Refused);
+}
+
+const QString &passwordsDiffer()
+{
+    static const QString text = QStringLiteral("دو رمز عبور يکسان نيستند؛ چيزي تغيير نکرد.");
+    return text;
+}
+
+// Every form of the command line, as --help lists them and the manual page's synopsis shows them.
+QString commandForms()
+{
+    const QStringList forms = {
+        QStringLiteral("[--data-dir DIR]"),
+        QStringLiteral("[--data-dir DIR] --create-year YYYY"),
+        QStringLiteral("[--data-dir DIR] --reset-admin-password"),
+        QStringLiteral("[--data-dir DIR] --backup [FILE]"),
+        QStringLiteral("[--data-dir DIR] --restore FILE [--confirm-year YYYY]"),
+        QStringLiteral("[--data-dir DIR] --check"),
+        QStringLiteral("[--data-dir DIR] --new-year"),
+        QStringLiteral("[--data-dir DIR] --generate-office SIZE"),
+        QStringLiteral("[--data-dir DIR] --report NAME [--from DATE] [--to DATE] [--party CODE] [--column COLUMN] "
+                       "--out FILE"),
+        QStringLiteral("--server-init URI"),
+        QStringLiteral("[--data-dir DIR] --server URI"),
+        QStringLiteral("--server URI --backup FILE"),
+        QStringLiteral("--server URI --restore FILE"),
+        QStringLiteral("--server URI --new-year"),
+    };
+    QString text = QStringLiteral("Tavo Transport: waybills, settlements, ledgers and reports of a road-freight office.\n\n"
+                                  "Forms:\n");
+    for (const QString &form : forms)
+        text += QStringLiteral("  tavo-transport ") + form + QLatin1Char('\n');
+    text += QStringLiteral("\nReports (--report NAME): ") + tavo::accounting::commandReportNames().join(QStringLiteral(", "))
+            + QStringLiteral(".\nCash-funds columns (--column): ")
+            + tavo::accounting::cashColumnNames().join(QStringLiteral(", ")) + QLatin1Char('.');
+    return text;
+}
+
+// A report of the accounting menu written to a PDF or a spreadsheet.
+int writeReport(const tavo::core::DataFolder &folder, const tavo::accounting::ReportArguments &arguments,
+                const QString &out)
+{
+    if (out.isEmpty())
+        return refuse(QStringLiteral("فايل گزارش را با --out بدهيد (FILE.pdf يا FILE.xlsx)."));
+    if (!tavo::ui::isReportFilePath(out))
+        return refuse(QStringLiteral("نام فايل گزارش بايد به .pdf يا .xlsx ختم شود: %1").arg(out));
+    auto session = tavo::core::openDefaultYearSession(folder);
+    if (!session)
+        return report(session.status(), {});
+    tavo::core::Session &s = *session.value();
+    auto command = tavo::accounting::checkReportArguments(arguments, s.fiscalYear);
+    if (!command)
+        return refuse(command.message());
+    auto name = tavo::accounting::commandPartyName(s.db(), command.value());
+    if (!name)
+        return report(name.status(), {});
+    if (!name->has_value())
+        return refuse(tavo::accounting::unknownPartyMessage(*command->partyKind(), command->partyId));
+    auto request = tavo::accounting::commandReportRequest(s.db(), command.value(), **name, s.currencyWord);
+    if (!request)
+        return report(request.status(), {});
+    return report(tavo::ui::writeReportFile(request.value(), s, out),
+                  QStringLiteral("گزارش در فايل %1 ذخيره شد.").arg(out));
+}
+
+// A report, or one of its options (refused without it), runs without a window.
+bool wantsReport(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        for (const char *option : {"--report", "--from", "--to", "--party", "--column", "--out"}) {
+            if (arg.startsWith(option))
+                return true;
+        }
+    }
+    return false;
 }
 
 // The administrator's tasks run without a display.
@@ -80,7 +169,15 @@ bool wantsWindowlessTask(int argc, char **argv)
 int main(int argc, char **argv)
 {
     std::unique_ptr<QCoreApplication> appHolder;
-    if (wantsWindowlessTask(argc, argv))
+    // A report is laid out with the GUI's fonts and written without any window, display or none.
+    // Qt's own notes about the session it finds (no runtime folder under cron) stay out of the one
+    // line a script reads.
+    if (wantsReport(argc, argv)) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        QLoggingCategory::setFilterRules(QStringLiteral("default.warning=false\nqt.*.warning=false"));
+    }
+    if (wantsWindowlessTask(argc, argv) && !wantsReport(argc, argv))
         appHolder = std::make_unique<QCoreApplication>(argc, argv);
     else
         appHolder = std::make_unique<QApplication>(argc, argv);
@@ -88,7 +185,7 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationName(QStringLiteral("tavo-transport"));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Tavo Transport"));
+    parser.setApplicationDescription(commandForms());
     parser.addHelpOption();
     QCommandLineOption dataDir(QStringLiteral("data-dir"), QStringLiteral("Folder of the office's data."),
                                QStringLiteral("DIR"), tavo::core::DataFolder::defaultRoot());
@@ -123,33 +220,66 @@ int main(int argc, char **argv)
                                       QStringLiteral("Write a sample office (demo or large) into the default fiscal year "
                                                      "(created when there is none) and exit."),
                                       QStringLiteral("SIZE"));
+    QCommandLineOption reportName(QStringLiteral("report"),
+                                  QStringLiteral("Write the accounting report NAME (see Reports above) to the --out file "
+                                                 "and exit."),
+                                  QStringLiteral("NAME"));
+    QCommandLineOption from(QStringLiteral("from"),
+                            QStringLiteral("With --report: the first day of the period (Jalali, 1405/01/01); default "
+                                           "the year's first day."),
+                            QStringLiteral("DATE"));
+    QCommandLineOption to(QStringLiteral("to"),
+                          QStringLiteral("With --report: the last day of the period; default the year's last day."),
+                          QStringLiteral("DATE"));
+    QCommandLineOption party(QStringLiteral("party"),
+                             QStringLiteral("With --report ledger, driver-account or expense-heading: the code of the "
+                                            "account, driver or expense heading."),
+                             QStringLiteral("CODE"));
+    QCommandLineOption column(QStringLiteral("column"),
+                              QStringLiteral("With --report cash-funds: the column (see above; default insurance)."),
+                              QStringLiteral("COLUMN"));
+    QCommandLineOption out(QStringLiteral("out"),
+                           QStringLiteral("With --report: the file to write, FILE.pdf as printed or FILE.xlsx as "
+                                          "exported."),
+                           QStringLiteral("FILE"));
     parser.addOptions({dataDir, createYear, resetAdmin, serverInit, server, newYear, backUp, restoreFrom, confirmYear, check,
-                       generateOffice});
+                       generateOffice, reportName, from, to, party, column, out});
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("With --backup: where to write the backup."),
                                  QStringLiteral("[FILE]"));
+    // A command line that cannot be read is refused in the words of the other refusals.
+    if (!parser.parse(QCoreApplication::arguments()))
+        return refuse(QStringLiteral("خط فرمان خوانده نشد: %1 (--help گزينه ها را نشان مي دهد.)").arg(parser.errorText()));
     parser.process(app);
 
     const tavo::core::DataFolder folder(parser.value(dataDir));
+    if (parser.isSet(reportName))
+        return writeReport(folder,
+                           {parser.value(reportName), parser.value(from), parser.value(to), parser.value(party),
+                            parser.value(column)},
+                           parser.value(out));
+    for (const QCommandLineOption *o : {&from, &to, &party, &column, &out}) {
+        if (parser.isSet(*o))
+            return refuse(QStringLiteral("--%1 تنها همراه --report به کار مي رود.").arg(o->names().first()));
+    }
     if (parser.isSet(createYear))
         return report(tavo::core::createYearNonInteractive(folder, parser.value(createYear), QDate::currentDate()),
-                      QStringLiteral("Fiscal year %1 created in %2").arg(parser.value(createYear), folder.root()));
+                      QStringLiteral("سال مالي %1 در %2 ايجاد شد.").arg(parser.value(createYear), folder.root()));
     if (parser.isSet(serverInit)) {
-        const QString first = readSecretLine(QStringLiteral("Administrator password for the new office: "));
-        const QString second = readSecretLine(QStringLiteral("Repeat it: "));
+        const QString first = readSecretLine(QStringLiteral("رمز عبور مدير سيستم براي دفتر جديد: "));
+        const QString second = readSecretLine(QStringLiteral("تکرار رمز عبور: "));
         if (first != second) {
-            QTextStream(stderr) << "The two passwords differ; nothing was changed.\n";
-            return 1;
+            return report(tavo::Status::failure(passwordsDiffer()), {});
         }
         const QDate today = QDate::currentDate();
         const QString year = tavo::core::Startup::yearOfDate(modDate::toJalali(today));
         return report(tavo::core::office::setUp(parser.value(serverInit), year, first, today),
-                      QStringLiteral("The office's server is set up with fiscal year %1.").arg(year));
+                      QStringLiteral("سرور دفتر با سال مالي %1 آماده شد.").arg(year));
     }
     if (parser.isSet(newYear)) {
         const auto done = parser.isSet(server)
                               ? tavo::core::closeServerYearIntoNext(parser.value(server), QDate::currentDate())
                               : tavo::core::closeDefaultYearIntoNext(folder, QDate::currentDate());
-        return report(done.status(), done ? QStringLiteral("Fiscal year %1 closed; fiscal year %2 created and made the default.")
+        return report(done.status(), done ? QStringLiteral("سال مالي %1 بسته شد؛ سال مالي %2 ايجاد و پيش فرض شد.")
                                                 .arg(done->closed, done->created)
                                           : QString());
     }
@@ -157,19 +287,19 @@ int main(int argc, char **argv)
         if (parser.isSet(backUp)) {
             const QStringList files = parser.positionalArguments();
             if (files.size() != 1)
-                return report(tavo::Status::failure(QStringLiteral("--server URI --backup takes one file.")), {});
+                return refuse(QStringLiteral("--server URI --backup تنها يک فايل مي گيرد."));
             return report(tavo::core::serverbackup::backup(parser.value(server), files.first()),
-                          QStringLiteral("Backed up into %1").arg(files.first()));
+                          QStringLiteral("پشتيبان در %1 ذخيره شد.").arg(files.first()));
         }
         auto restored = tavo::core::serverbackup::restore(parser.value(server), parser.value(restoreFrom));
         return report(restored.status(),
                       restored && !restored.value().isEmpty()
-                          ? QStringLiteral("Restored; the year as it was before is kept in schema %1.").arg(restored.value())
-                          : QStringLiteral("Restored."));
+                          ? QStringLiteral("بازيابي انجام شد؛ سال مالي پيش از بازيابي در schema %1 نگه داشته شد.").arg(restored.value())
+                          : QStringLiteral("بازيابي انجام شد."));
     }
     if (parser.isSet(server))
         return report(tavo::core::pointAtServer(folder, parser.value(server)),
-                      QStringLiteral("This seat works on the office's server from its next start."));
+                      QStringLiteral("اين سيستم از اجراي بعدي با سرور دفتر کار مي کند."));
     if (parser.isSet(generateOffice)) {
         QTextStream err(stderr);
         auto made = tavo::core::generateOffice(folder, parser.value(generateOffice), QDate::currentDate(),
@@ -177,28 +307,27 @@ int main(int argc, char **argv)
         return report(made.status(), made ? made.value() : QString());
     }
     if (parser.isSet(resetAdmin)) {
-        const QString first = readSecretLine(QStringLiteral("New administrator password: "));
-        const QString second = readSecretLine(QStringLiteral("Repeat it: "));
+        const QString first = readSecretLine(QStringLiteral("رمز عبور جديد مدير سيستم: "));
+        const QString second = readSecretLine(QStringLiteral("تکرار رمز عبور: "));
         if (first != second) {
-            QTextStream(stderr) << "The two passwords differ; nothing was changed.\n";
-            return 1;
+            return report(tavo::Status::failure(passwordsDiffer()), {});
         }
         return report(tavo::core::resetAdministratorPassword(folder, first),
-                      QStringLiteral("The administrator's password was set."));
+                      QStringLiteral("رمز عبور مدير سيستم تعيين شد."));
     }
 
     if (parser.isSet(backUp)) {
         const QStringList files = parser.positionalArguments();
         if (files.size() > 1)
-            return report(tavo::Status::failure(QStringLiteral("--backup takes one file.")), {});
+            return refuse(QStringLiteral("--backup تنها يک فايل مي گيرد."));
         auto made = tavo::core::backUpDefaultYear(folder, files.value(0));
         return report(made ? tavo::Status::success() : made.status(),
-                      made ? QStringLiteral("Backup written to %1").arg(made.value()) : QString());
+                      made ? QStringLiteral("پشتيبان در %1 ذخيره شد.").arg(made.value()) : QString());
     }
     if (parser.isSet(restoreFrom)) {
         auto safety = tavo::core::restoreDefaultYear(folder, parser.value(restoreFrom), parser.value(confirmYear));
         return report(safety ? tavo::Status::success() : safety.status(),
-                      safety ? QStringLiteral("Restored %1; the year as it was is kept in %2")
+                      safety ? QStringLiteral("%1 بازيابي شد؛ سال مالي پيش از بازيابي در %2 نگه داشته شد.")
                                    .arg(parser.value(restoreFrom), safety.value())
                              : QString());
     }
@@ -211,8 +340,8 @@ int main(int argc, char **argv)
         }
         return report(!found ? found.status()
                              : found->sound ? tavo::Status::success()
-                                            : tavo::Status::failure(QStringLiteral("Some fiscal years are not sound.")),
-                      QStringLiteral("Every fiscal year is sound."));
+                                            : tavo::Status::failure(QStringLiteral("برخي از سال هاي مالي سالم نيستند.")),
+                      QStringLiteral("همه سال هاي مالي سالم هستند."));
     }
 
     // No display name: the window manager would append it to every screen's own caption.

@@ -1,6 +1,7 @@
 #include "core/AdminTasks.h"
 
 #include "core/Authentication.h"
+#include "core/MainWindowLogic.h"
 #include "core/ServerConnection.h"
 #include "core/NewFiscalYear.h"
 #include "core/ServerOffice.h"
@@ -25,10 +26,11 @@ Status createYearNonInteractive(const DataFolder &folder, const QString &year, c
     return created ? Status::success() : created.status();
 }
 
-Status resetAdministratorPassword(const DataFolder &folder, const QString &password)
+namespace {
+
+// The year a start would open: the default year of the data folder, or the server's year.
+Result<db::DatabasePtr> openDefaultYear(const DataFolder &folder)
 {
-    if (password.isEmpty())
-        return Status::failure(QStringLiteral("رمز عبور نمي تواند خالي باشد."));
     Startup startup(folder);
     if (Status s = startup.openSettings(); !s)
         return s;
@@ -43,7 +45,32 @@ Status resetAdministratorPassword(const DataFolder &folder, const QString &passw
     auto db = Startup::openYear(where.value());
     if (!db)
         return Status::failure(Startup::cannotOpenYearMessage(plan->year, db.message()), db.status().detail());
+    return db;
+}
+
+} // namespace
+
+Status resetAdministratorPassword(const DataFolder &folder, const QString &password)
+{
+    if (password.isEmpty())
+        return Status::failure(QStringLiteral("رمز عبور نمي تواند خالي باشد."));
+    auto db = openDefaultYear(folder);
+    if (!db)
+        return db.status();
     return Authentication(*db.value()).setPassword(1, password);
+}
+
+Result<std::unique_ptr<Session>> openDefaultYearSession(const DataFolder &folder)
+{
+    auto db = openDefaultYear(folder);
+    if (!db)
+        return db.status();
+    auto session = std::make_unique<Session>(folder);
+    session->fiscalYear = yearstate::yearOf(*db.value());
+    session->setDatabase(std::move(db.value()));
+    if (const auto word = readCurrencyWord(session->db()); word && !word->isEmpty())
+        session->currencyWord = word.value();
+    return session;
 }
 
 Status pointAtServer(const DataFolder &folder, const QString &address)
@@ -132,8 +159,8 @@ Result<QString> generateOffice(const DataFolder &folder, const QString &sizeName
     if (!made)
         return made.status();
     const OfficeCounts &c = made.value();
-    return QStringLiteral("A %1 office was written into fiscal year %2 in %3: %4 accounts, %5 drivers, %6 waybills, "
-                          "%7 vouchers, %8 ledger rows.")
+    return QStringLiteral("دفتر نمونه %1 در سال مالي %2 در %3 نوشته شد: %4 طرف حساب، %5 راننده، %6 بارنامه، "
+                          "%7 سند و %8 رديف دفتر.")
         .arg(sizeName, yearstate::yearOf(*db.value()), plan->location.display())
         .arg(c.accounts).arg(c.drivers).arg(c.waybills).arg(c.vouchers).arg(c.ledgerRows);
 }

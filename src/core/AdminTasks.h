@@ -1,10 +1,12 @@
 #pragma once
 // Tasks an administrator runs from the command line of the machine that holds the data.
 #include "core/DataFolder.h"
+#include "core/Session.h"
 #include "util/Result.h"
 
 #include <QDate>
 #include <functional>
+#include <memory>
 
 namespace tavo::core {
 
@@ -14,6 +16,10 @@ Status createYearNonInteractive(const DataFolder &folder, const QString &year, c
 
 // Sets the administrator's password in the default fiscal year's database.
 Status resetAdministratorPassword(const DataFolder &folder, const QString &password);
+
+// The default fiscal year (or, in network mode, the server's year) opened as a task without a
+// window opens it: its database, its Sal and its currency word, the administrator as the user.
+Result<std::unique_ptr<Session>> openDefaultYearSession(const DataFolder &folder);
 
 // Points this seat at the office's server: network mode on, with the address, once the server
 // answers as an office of ours. Takes effect at the next start.

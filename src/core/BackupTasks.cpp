@@ -101,15 +101,15 @@ Result<YearsCheck> checkYears(const DataFolder &folder)
         if (!problems) {
             fault(entry.year, problems.message() + QLatin1Char(' ') + problems.status().detail());
         } else if (!problems->isEmpty()) {
-            fault(entry.year, QStringLiteral("ledger check found %1 problem(s)").arg(problems->size()));
+            fault(entry.year, QStringLiteral("بررسي دفتر %1 ايراد يافت:").arg(problems->size()));
             for (const QString &p : problems.value())
                 result.lines << QStringLiteral("  ") + p;
         } else {
-            result.lines << entry.year + QStringLiteral(": ok (quick_check, ledger check)");
+            result.lines << entry.year + QStringLiteral(": سالم (quick_check و بررسي دفتر)");
         }
     }
     if (years->isEmpty())
-        result.lines << QStringLiteral("no fiscal year is registered");
+        result.lines << QStringLiteral("هيچ سال مالي ثبت نشده است.");
     return result;
 }
 

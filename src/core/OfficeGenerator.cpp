@@ -164,7 +164,7 @@ void OfficeGenerator::report(const QString &what, qint64 done, qint64 total, boo
     if (!force && m_lastReport >= 0 && now - m_lastReport < 2000)
         return;
     m_lastReport = now;
-    m_progress(QStringLiteral("%1: %2 / %3 (%4 s)").arg(what).arg(done).arg(total).arg(now / 1000));
+    m_progress(QStringLiteral("%1: %2 / %3 (%4 ثانيه)").arg(what).arg(done).arg(total).arg(now / 1000));
 }
 
 Status OfficeGenerator::inBatches(const QString &what, int count, const std::function<Status(int i)> &save)
@@ -326,7 +326,7 @@ Status OfficeGenerator::writeRecords(Records &r)
     }
     if (Status s = tx.commit(); !s)
         return s;
-    report(QStringLiteral("Base records"), 1, 1, true);
+    report(QStringLiteral("اطلاعات پايه"), 1, 1, true);
     return Status::success();
 }
 
@@ -334,7 +334,7 @@ Status OfficeGenerator::writePeople(Records &r)
 {
     Dice dice(kSeed * 31 + 2);
     accounting::Accounts accounts(m_db, m_userId);
-    Status s = inBatches(QStringLiteral("Accounts"), m_size.accounts, [&](int i) -> Status {
+    Status s = inBatches(QStringLiteral("طرف حساب ها"), m_size.accounts, [&](int i) -> Status {
         accounting::AccountFields f;
         f.fullName = personName(i, 0, true);
         if (dice.chance(20))
@@ -354,7 +354,7 @@ Status OfficeGenerator::writePeople(Records &r)
 
     const double percents[] = {2, 3, 5, 5, 7, 10};
     records::Drivers drivers(m_db, m_userId);
-    return inBatches(QStringLiteral("Drivers"), m_size.drivers, [&](int i) -> Status {
+    return inBatches(QStringLiteral("رانندگان"), m_size.drivers, [&](int i) -> Status {
         records::DriverFields f;
         f.fullName = personName(i, 4001, false);
         f.birthDate = modDate::formatYmd({int(dice.between(1335, 1382)), int(dice.between(1, 12)), int(dice.between(1, 29))});
@@ -494,7 +494,7 @@ Status OfficeGenerator::writeDays(const Records &r, const QStringList &days)
         return Status::success();
     };
 
-    return inBatches(QStringLiteral("Waybills and vouchers"), int(events.size()), [&](int n) -> Status {
+    return inBatches(QStringLiteral("بارنامه ها و اسناد"), int(events.size()), [&](int n) -> Status {
         const Event &e = events[std::size_t(n)];
         const QString &date = days.at(e.day);
         switch (e.kind) {

@@ -269,7 +269,7 @@ TEST_P(PostingTest, TheLedgerCheckFindsOrphansEmptyVouchersAndMismatches)
     auto problems = accounting::ledgerProblems(db());
     ASSERT_TRUE(problems);
     const QString all = problems->join(u'\n');
-    EXPECT_TRUE(all.contains(QStringLiteral("names voucher 9999,"))) << all.toStdString();
-    EXPECT_TRUE(all.contains(QStringLiteral("has no ledger rows"))) << all.toStdString();
-    EXPECT_TRUE(all.contains(QStringLiteral("differ from received"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("سند 9999 را نام مي برد"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("رديف دفتر ندارد"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("با دريافتي"))) << all.toStdString();
 }

@@ -67,17 +67,17 @@ TEST(BackupCommands, EachTaskPrintsOneLineAndSaysByItsStatusWhetherItWorked)
     };
     const Case cases[] = {
         {"backup to the backup folder", {QStringLiteral("--backup")}, 0,
-         QStringLiteral("Backup written to ") + folder.backupFolder() + QStringLiteral("Transport_Sal1405_")},
-        {"backup to a chosen file", {QStringLiteral("--backup"), chosen}, 0, QStringLiteral("Backup written to ") + chosen},
+         QStringLiteral("پشتيبان در ") + folder.backupFolder() + QStringLiteral("Transport_Sal1405_")},
+        {"backup to a chosen file", {QStringLiteral("--backup"), chosen}, 0, QStringLiteral("پشتيبان در %1 ذخيره شد.").arg(chosen)},
         {"backup over a file that is not ours", {QStringLiteral("--backup"), text}, 1,
          QStringLiteral("پشتيبان اين نرم افزار نيست")},
-        {"check of sound years", {QStringLiteral("--check")}, 0, QStringLiteral("1405: ok")},
+        {"check of sound years", {QStringLiteral("--check")}, 0, QStringLiteral("1405: سالم")},
         {"restore of a backup", {QStringLiteral("--restore"), chosen}, 0,
-         QStringLiteral("Restored %1; the year as it was is kept in %2Before_Restore_Transport_Sal1405_")
+         QStringLiteral("%1 بازيابي شد؛ سال مالي پيش از بازيابي در %2Before_Restore_Transport_Sal1405_")
              .arg(chosen, folder.backupFolder())},
         {"restore of a text file", {QStringLiteral("--restore"), text}, 1, QStringLiteral("بررسي نوع فايل")},
         {"check of a year whose ledger is wrong", {QStringLiteral("--check")}, 1,
-         QStringLiteral("names voucher 999, which does not exist"), spoil},
+         QStringLiteral("سند 999 را نام مي برد که وجود ندارد"), spoil},
     };
     for (const Case &c : cases) {
         if (c.before)

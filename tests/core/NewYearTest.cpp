@@ -597,7 +597,7 @@ TEST_F(NewYearFiles, TheProgramClosesTheDefaultYearIntoTheNextOrSaysWhyNot)
     const ProgramRun done = runProgram({QStringLiteral("--data-dir"), folder.root(), QStringLiteral("--new-year")});
     EXPECT_EQ(done.exitCode, 0) << done.output.toStdString();
     EXPECT_EQ(done.output.trimmed(),
-              QStringLiteral("Fiscal year 1399 closed; fiscal year 1400 created and made the default."));
+              QStringLiteral("سال مالي 1399 بسته شد؛ سال مالي 1400 ايجاد و پيش فرض شد."));
     const Found f = examine(folder, y);
     EXPECT_TRUE(f.oldClosed && f.newRegistered && f.newWhole);
 }

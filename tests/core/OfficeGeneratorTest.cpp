@@ -183,7 +183,7 @@ TEST(GenerateOfficeOption, WritesTheDefaultYearOnceAndThenRefuses)
     ASSERT_EQ(run(QStringLiteral("demo"), &err), 0) << err.toStdString();
     const QStringList lines = err.trimmed().split(QLatin1Char('\n'));
     EXPECT_GT(lines.size(), 1);   // progress first
-    EXPECT_TRUE(lines.last().startsWith(QStringLiteral("A demo office was written into fiscal year "))) << err.toStdString();
+    EXPECT_TRUE(lines.last().startsWith(QStringLiteral("دفتر نمونه demo در سال مالي "))) << err.toStdString();
 
     core::Startup startup{core::DataFolder(folder.root())};
     ASSERT_TRUE(startup.openSettings());

@@ -175,7 +175,7 @@ TEST(OfficeSeats, FourSeatProgramsOneKilledMidEntryLeaveTheBooksWhole)
     init.closeWriteChannel();
     ASSERT_TRUE(init.waitForFinished(60'000));
     ASSERT_EQ(init.exitCode(), 0) << init.readAllStandardError().toStdString();
-    EXPECT_TRUE(init.readAllStandardError().contains("set up"));
+    EXPECT_TRUE(QString::fromUtf8(init.readAllStandardError()).contains(QStringLiteral("سرور دفتر با سال مالي")));
 
     {
         auto place = core::office::place(address);

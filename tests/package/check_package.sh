@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the Debian package: builds it from the build folder with CPack (or takes the .deb named by
 # TAVO_PACKAGE), unpacks it into a temporary root, checks its files and control data, runs the
-# installed program's --help, and validates the desktop entry, the AppStream file and the manual page.
+# installed program's --help (its options and forms against the manual page), validates the desktop
+# entry, the AppStream file and the manual page, and runs lintian, whose errors fail the check.
 # Usage: check_package.sh BUILD_DIR
 set -uo pipefail
 build_dir="$1"
@@ -47,6 +48,20 @@ expect_file "usr/share/applications/$app_id.desktop"
 expect_file "usr/share/metainfo/$app_id.metainfo.xml"
 expect_file usr/share/man/man1/tavo-transport.1.gz
 expect_file usr/share/icons/hicolor/scalable/apps/tavo-transport.svg
+expect_file usr/share/doc/tavo-transport/copyright
+expect_file usr/share/doc/tavo-transport/changelog.gz
+# The copyright names our licence and the licence of every font compiled into the program.
+copyright="$root/usr/share/doc/tavo-transport/copyright"
+if [ -f "$copyright" ]; then
+  head -n1 "$copyright" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
+    || fail "the copyright file is not machine-readable"
+  grep -q '^License: LicenseRef-proprietary$' "$copyright" || fail "the copyright file does not name our licence"
+  for font in "$(dirname "$0")"/../../resources/fonts/*.ttf; do
+    family="$(basename "$font" | sed 's/-[^-]*$//')"
+    grep -q "^Files: resources/fonts/$family-" "$copyright" || fail "the copyright file leaves out the font $family"
+  done
+  grep -q '^ SIL OPEN FONT LICENSE Version 1.1' "$copyright" || fail "the copyright file lacks the OFL's text"
+fi
 for size in 16 22 24 32 48 64 128 256; do
   png="usr/share/icons/hicolor/${size}x${size}/apps/tavo-transport.png"
   expect_file "$png"
@@ -87,6 +102,15 @@ for option in $(echo "$help" | grep -oE -- '--[a-z][a-z-]*' | sort -u); do
   escaped="${option//-/\\-}"
   echo "$man_src" | grep -qF -- "$escaped" || fail "the manual page does not describe $option"
 done
+# The forms of the command line: those --help lists and the manual page's synopsis are the same.
+help_forms="$(echo "$help" | sed -n 's/^ *\(tavo-transport .*\)$/\1/p' | tr -s ' ' | sort)"
+[ -n "$help_forms" ] || fail "--help lists no forms of the command line: $help"
+if command -v groff >/dev/null; then
+  man_forms="$(echo "$man_src" | groff -man -Tascii -rLL=300n -rHY=0 -P-cbou 2>/dev/null \
+    | sed -n '/^SYNOPSIS/,/^[A-Z]/p' | sed -n 's/^ *\(tavo-transport.*\)$/\1/p' | sed 's/ *$//' | tr -s ' ' | sort)"
+  [ "$help_forms" = "$man_forms" ] || fail "the forms in --help and in the manual page's synopsis differ:
+$(diff <(echo "$help_forms") <(echo "$man_forms"))"
+fi
 
 if command -v desktop-file-validate >/dev/null; then
   out="$(desktop-file-validate "$desktop" 2>&1)" || fail "desktop-file-validate: $out"
@@ -101,8 +125,19 @@ else
   echo "appstreamcli is missing (appstream): the metainfo file is not validated."
 fi
 
+# Debian's own checks of a package: any error fails.
+if command -v lintian >/dev/null; then
+  lint="$(lintian --tag-display-limit 0 "$deb" 2>&1)"
+  echo "$lint"
+  errors="$(echo "$lint" | grep '^E: ' || true)"
+  [ -z "$errors" ] || fail "lintian reports errors:
+$errors"
+else
+  echo "lintian is missing: the package is not checked against Debian's rules."
+fi
+
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) of the package failed." >&2
   exit 1
 fi
-echo "The package's files, dependencies, --help, desktop entry, metainfo and manual page are right."
+echo "The package's files, dependencies, --help, desktop entry, metainfo, manual page and lintian's checks are right."
