@@ -1,5 +1,6 @@
 #include "report/ReportDocument.h"
 
+#include "report/PdfSearchText.h"
 #include "report/ReportFont.h"
 #include "report/ReportTable.h"
 
@@ -358,6 +359,10 @@ Status paintPages(const ReportDocument &doc, QPagedPaintDevice &device, int from
         drawPage(painter, doc, i);
     }
     painter.end();
+    // A printer that prints to a PDF file: its Persian text searches and copies as typed.
+    if (auto *printer = dynamic_cast<QPrinter *>(&device);
+        printer && printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty())
+        return makeTextTyped(printer->outputFileName());
     return Status::success();
 }
 
