@@ -198,6 +198,7 @@ QByteArray typedLettersCMap(const QByteArray &cmap)
         }
         body += "endbfchar\n";
     }
+    body.chop(1); // the line break after the last section is the one that followed it
     return cmap.left(first) + body + cmap.mid(last);
 }
 

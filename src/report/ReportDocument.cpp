@@ -51,7 +51,9 @@ void prepareDocument(QTextDocument &doc, const PageSetup &page)
     doc.setDefaultFont(reportFont(page.fontPt));
     QTextOption option;
     option.setTextDirection(Qt::RightToLeft);
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    // Lines break between words only: a table cell of the heading is at least as wide as its
+    // widest word, so an amount or a date is never split.
+    option.setWrapMode(QTextOption::WordWrap);
     doc.setDefaultTextOption(option);
     doc.documentLayout()->setPaintDevice(layoutDevice());
     // A null page size keeps the layout idle while the document is filled.
@@ -254,11 +256,11 @@ QString ReportDocument::printedText() const
 {
     QStringList texts;
     if (m_heading)
-        texts << m_heading->toPlainText();
+        texts << withoutJoiners(m_heading->toPlainText());
     if (m_table)
         texts << m_table->printedText();
     if (m_footing)
-        texts << m_footing->toPlainText();
+        texts << withoutJoiners(m_footing->toPlainText());
     return texts.join(QLatin1Char('\n'));
 }
 

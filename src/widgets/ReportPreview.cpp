@@ -323,7 +323,7 @@ report::Sheet ReportPreview::sheet() const
 {
     QStringList heading;
     if (const QTextDocument *h = m_doc->heading()) {
-        for (const QString &line : h->toPlainText().split(QLatin1Char('\n'))) {
+        for (const QString &line : report::withoutJoiners(h->toPlainText()).split(QLatin1Char('\n'))) {
             if (!line.trimmed().isEmpty())
                 heading.append(line.trimmed());
         }
