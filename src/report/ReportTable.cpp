@@ -202,6 +202,7 @@ void PrintedTable::setType(double pt)
     m_lineHeight = lineHeightPx(pt) * LayoutDpi / 96.0;
     m_advances.clear();
     m_boldAdvances.clear();
+    m_charWidths.assign(0x10000, -1.0f);
 }
 
 double PrintedTable::advance(const QString &text, Kind kind) const
@@ -235,6 +236,22 @@ double PrintedTable::widestUnit(const QString &text, bool whole, Kind kind) cons
     return widest;
 }
 
+std::pair<double, double> PrintedTable::guess(QStringView text) const
+{
+    double width = 0;
+    bool joined = false;
+    for (QChar ch : text) {
+        float &known = m_charWidths[ch.unicode()];
+        if (known < 0)
+            known = float(m_metrics.horizontalAdvance(ch));
+        width += known;
+        joined = joined || ch.unicode() >= 0x0600;
+    }
+    return {width, joined ? 1.5 : 1.05};
+}
+
+// Most texts are told apart from the widest by their guessed widths alone; only those that may
+// be the widest are measured. A text's cell keeps its guess (stored negative) for its line count.
 void PrintedTable::measureWidest()
 {
     const size_t n = m_columns.size();
@@ -244,18 +261,38 @@ void PrintedTable::measureWidest()
         c.widest = widestUnit(m_headerTexts.at(qsizetype(i)), false, Kind::Header);
         if (i < size_t(m_totals.size()) && (int(i) >= m_lead || !m_hasTotals))
             c.widest = std::max(c.widest, widestUnit(m_totals.at(qsizetype(i)), c.whole, Kind::Totals));
-        for (qsizetype r = 0; r < m_texts.size(); ++r) {
-            const QString &text = m_texts.at(r).at(qsizetype(i));
-            if (text.isEmpty())
-                continue;
-            const double width = advance(text, Kind::Body);
-            m_cellWidths[size_t(r) * n + i] = float(width);
-            // A text no wider than the widest so far holds no wider word: it is not split.
-            const bool single = c.whole || !text.contains(QLatin1Char(' '));
-            if (single && !text.contains(QChar::LineSeparator))
-                c.widest = std::max(c.widest, width);
-            else if (width > c.widest)
-                c.widest = std::max(c.widest, widestUnit(text, c.whole, Kind::Body));
+        // The units (a whole figure, or a word) with their guesses, of the texts that may be widest.
+        double least = c.widest; // no unit is narrower than this and still the widest
+        auto units = [&](const QString &text, auto &&visit) {
+            qsizetype start = 0;
+            for (qsizetype k = 0; k <= text.size(); ++k) {
+                if (k < text.size() && !isBreak(text.at(k)))
+                    continue;
+                if (c.whole)
+                    visit(start, k);
+                else
+                    forEachWord(text, start, k, visit);
+                start = k + 1;
+            }
+        };
+        for (int pass = 0; pass < 2; ++pass) {
+            for (qsizetype r = 0; r < m_texts.size(); ++r) {
+                const QString &text = m_texts.at(r).at(qsizetype(i));
+                if (text.isEmpty())
+                    continue;
+                const auto [whole, off] = guess(text);
+                if (pass == 0)
+                    m_cellWidths[size_t(r) * n + i] = -float(whole * off);
+                if (whole * off < least)
+                    continue; // none of its units can be the widest
+                units(text, [&](qsizetype from, qsizetype to) {
+                    const auto [g, f] = guess(QStringView(text).mid(from, to - from));
+                    if (pass == 0)
+                        least = std::max(least, g / f);
+                    else if (g * f >= least)
+                        c.widest = std::max(c.widest, advance(text.mid(from, to - from), Kind::Body));
+                });
+            }
         }
     }
 }
@@ -364,7 +401,9 @@ int PrintedTable::lines(const QStringList &cells, Kind kind, int row) const
     for (int i = 0; i < cells.size() && i < int(n); ++i) {
         if (kind == Kind::Totals && i < m_lead)
             continue;
-        const double known = row >= 0 ? double(m_cellWidths[size_t(row) * n + size_t(i)]) : -1;
+        // A guess that fits tells the cell fits; one that does not is measured.
+        const double guessed = row >= 0 ? -double(m_cellWidths[size_t(row) * n + size_t(i)]) : -1;
+        const double known = guessed >= 0 && guessed <= m_columns[size_t(i)].textWidth - kFitTolerance ? guessed : -1;
         most = std::max(most, lineCount(cells.at(i), i, kind, known));
     }
     if (kind == Kind::Totals && m_lead > 0) {

@@ -92,6 +92,9 @@ private:
     void measureWidest();
     bool fitColumns(const std::vector<double> &percents);
     double advance(const QString &text, Kind kind) const;
+    // A quick guess of a body text's width from its characters' widths alone, and how far off
+    // it may be (a factor): exact but for kerning with digits and marks, looser with joined letters.
+    std::pair<double, double> guess(QStringView text) const;
     double widestUnit(const QString &text, bool whole, Kind kind) const;
     // The number of characters on each line of a cell: its line breaks, then before any word that
     // would pass the column's width.
@@ -123,13 +126,14 @@ private:
     double m_headerHeight = 0;
 
     QList<QStringList> m_texts; // every row's printed texts
-    std::vector<float> m_cellWidths; // the width of every row's cells, a row after the other
+    std::vector<float> m_cellWidths; // at most the width of every row's cells (stored negative), a row after the other
     QStringList m_totals;
 
     // Filled as rows are first needed, in order.
     mutable std::vector<quint16> m_lines;
     mutable int m_totalsLines = 0;
     mutable QHash<QString, double> m_advances, m_boldAdvances; // widths of texts already measured
+    mutable std::vector<float> m_charWidths; // widths of single characters, -1 not yet known
 };
 
 } // namespace tavo::report

@@ -185,3 +185,37 @@ TEST(ReportFiguresTest, EveryBuiltInLayoutPrintsEveryFigureAndHeadingWordWholeOn
         expectFiguresWhole(name);
     }
 }
+
+TEST(ReportFiguresTest, ATableTooNarrowForItsFiguresIsSetInSmallerType)
+{
+    // Five 13-digit amounts side by side do not fit an A5 page at 9 pt.
+    QString html = QStringLiteral("<meta name=\"page-size\" content=\"A5\"><meta name=\"font-size\" content=\"9\">"
+                                  "<table class=\"rows\">");
+    QVariantMap row;
+    QStringList amounts;
+    for (int c = 0; c < 5; ++c) {
+        const QString field = QStringLiteral("A%1").arg(c);
+        html += QStringLiteral("<col field=\"%1\" title=\"مبلغ\" format=\"amount\">").arg(field);
+        row.insert(field, amount(widestAmount(c)));
+        amounts << widestAmount(c).format();
+    }
+    html += QStringLiteral("</table>");
+    const auto filled = fillTemplate(QStringLiteral("Wide.html"), html, {}, {row});
+    ASSERT_TRUE(filled.ok()) << filled.status().detail().toStdString();
+    auto doc = buildDocument(*filled, {row}, {});
+    ASSERT_TRUE(doc->table());
+    const PrintedTable &table = *doc->table();
+    EXPECT_LT(table.fontPt(), 9);
+    EXPECT_GE(table.fontPt(), PrintedTable::kSmallestPt);
+    EXPECT_NEAR(table.columnLeft(4), 0, 1); // the columns fill the body, no more
+    EXPECT_NEAR(table.columnRight(0), bodyRect(filled->page).width(), 1);
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pdf = dir.filePath(QStringLiteral("wide.pdf"));
+    ASSERT_TRUE(ReportEngine::writePdf(*doc, pdf).ok());
+    const QStringList lines = tavo::test::pdfText(pdf).split(QLatin1Char('\n'));
+    for (const QString &text : std::as_const(amounts))
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const QString &l) { return l.contains(folded(text)); }))
+            << text.toStdString();
+}
