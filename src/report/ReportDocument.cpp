@@ -1,5 +1,6 @@
 #include "report/ReportDocument.h"
 
+#include "report/PdfSearchText.h"
 #include "report/ReportFont.h"
 #include "report/ReportTable.h"
 
@@ -50,7 +51,9 @@ void prepareDocument(QTextDocument &doc, const PageSetup &page)
     doc.setDefaultFont(reportFont(page.fontPt));
     QTextOption option;
     option.setTextDirection(Qt::RightToLeft);
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    // Lines break between words only: a table cell of the heading is at least as wide as its
+    // widest word, so an amount or a date is never split.
+    option.setWrapMode(QTextOption::WordWrap);
     doc.setDefaultTextOption(option);
     doc.documentLayout()->setPaintDevice(layoutDevice());
     // A null page size keeps the layout idle while the document is filled.
@@ -253,11 +256,11 @@ QString ReportDocument::printedText() const
 {
     QStringList texts;
     if (m_heading)
-        texts << m_heading->toPlainText();
+        texts << withoutJoiners(m_heading->toPlainText());
     if (m_table)
         texts << m_table->printedText();
     if (m_footing)
-        texts << m_footing->toPlainText();
+        texts << withoutJoiners(m_footing->toPlainText());
     return texts.join(QLatin1Char('\n'));
 }
 
@@ -358,6 +361,10 @@ Status paintPages(const ReportDocument &doc, QPagedPaintDevice &device, int from
         drawPage(painter, doc, i);
     }
     painter.end();
+    // A printer that prints to a PDF file: its Persian text searches and copies as typed.
+    if (auto *printer = dynamic_cast<QPrinter *>(&device);
+        printer && printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty())
+        return makeTextTyped(printer->outputFileName());
     return Status::success();
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // A filled report laid out for its paper. The heading and the footing are small rich-text
 // documents; the rows table is drawn straight onto the page (report/ReportTable.h). The pages
-// are worked out as they are needed: the first page is ready after its own rows are measured,
-// so a preview shows it at once and counts the rest while the user reads. Everything is laid
+// are worked out as they are needed: the first page is ready once every row's text is read (the
+// column widths depend on the widest) and its own rows are measured, so a preview shows it
+// early and counts the rest while the user reads. Everything is laid
 // out at a fixed resolution of its own, so it paints the same on a PDF, a printer and the preview.
 #include "report/ReportTemplate.h"
 #include "util/Result.h"

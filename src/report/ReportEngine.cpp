@@ -1,6 +1,7 @@
 #include "report/ReportEngine.h"
 
 #include "core/Session.h"
+#include "report/PdfSearchText.h"
 #include "report/ReportDocument.h"
 #include "report/ReportTemplate.h"
 #include "util/JalaliDate.h"
@@ -76,7 +77,8 @@ Status ReportEngine::writePdf(const ReportDocument &doc, const QString &pdfPath)
     }
     if (!QFileInfo(pdfPath).isFile() || QFileInfo(pdfPath).size() == 0)
         return Status::failure(cannotSave, QStringLiteral("no file written"));
-    return Status::success();
+    // Persian text searches and copies as typed.
+    return makeTextTyped(pdfPath);
 }
 
 Status ReportEngine::printDocument(const ReportDocument &doc, QPagedPaintDevice &device)

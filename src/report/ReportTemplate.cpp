@@ -383,13 +383,36 @@ QString mirrorTables(const QString &html)
     return out;
 }
 
+// Rich text may break a line after a comma or a hyphen between digits ("9," over "876,543"). A
+// word joiner after each such mark keeps a figure whole, and so a heading's table cell at least
+// as wide as its widest figure; it prints as nothing and stays out of a PDF's text. Only text is
+// touched, never a tag or its attributes.
+QString joinFigures(const QString &html)
+{
+    static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
+    static const QRegularExpression inside(QStringLiteral("(?<=\\d)([,./:\\-])(?=\\d)"));
+    const QString joined = QStringLiteral("\\1") + QChar(WordJoiner);
+    QString out;
+    out.reserve(html.size() + 64);
+    qsizetype last = 0;
+    auto text = [&](qsizetype from, qsizetype to) { out += html.mid(from, to - from).replace(inside, joined); };
+    for (auto it = tag.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        text(last, m.capturedStart());
+        out += m.captured(0);
+        last = m.capturedEnd();
+    }
+    text(last, html.size());
+    return out;
+}
+
 QString cleanFragment(QString html, const QString &styles)
 {
     static const QRegularExpression wrappers(
         QStringLiteral(R"re(<!DOCTYPE[^>]*>|</?html\b[^>]*>|</?head\b[^>]*>|<title\b[^>]*>.*?</title\s*>|</?body\b[^>]*>)re"),
         kHtmlOptions);
     html.remove(wrappers);
-    html = mirrorTables(html.trimmed());
+    html = joinFigures(mirrorTables(html.trimmed()));
     if (html.isEmpty())
         return html;
     return styles + html;

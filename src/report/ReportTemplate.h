@@ -59,6 +59,15 @@ struct ReportTemplate {
     QString footingHtml;                   // after the rows
 };
 
+// What the heading and footing put inside figures to keep them whole (U+2060 WORD JOINER); a
+// reader of their text drops it (withoutJoiners()).
+inline constexpr char16_t WordJoiner = 0x2060;
+// A heading's or footing's text without the word joiners put inside its figures.
+inline QString withoutJoiners(QString text)
+{
+    return text.remove(QChar(WordJoiner));
+}
+
 // The parts a template includes with {{> _name}}: name -> text (comments already dropped).
 using Partials = QMap<QString, QString>;
 

@@ -2,6 +2,7 @@
 
 #include "report/ReportDocument.h"
 #include "report/ReportTable.h"
+#include "report/ReportTemplate.h"
 #include "report/ReportValues.h"
 #include "util/Money.h"
 #include "util/VisualText.h"
@@ -290,6 +291,8 @@ QStringList readingLines(const QTextDocument &part)
 {
     QStringList out;
     addCellLines(*part.rootFrame(), out);
+    for (QString &line : out)
+        line = withoutJoiners(line);   // the printed heading's figures carry joiners that keep them whole
     return out;
 }
 
