@@ -9,12 +9,16 @@ namespace tavo::accounting {
 
 namespace {
 
+const QString kSelectOne = QStringLiteral("SELECT ID, V_ID, Full_Name, Company, Tel, Mobile, Address, Pic "
+                                          "FROM tbl_THesab WHERE ID = ?");
+
 const PartyRegister kRegister{
     .table = QStringLiteral("tbl_THesab"), .kind = QStringLiteral("Customer"),
     .waybillIdColumn = QStringLiteral("ID_THesab"), .waybillNameColumn = QStringLiteral("N_THesab"),
     .sortColumn = QStringLiteral("THesab_Sort"), .rowStep = QStringLiteral("account"), .resyncKeysOnAdd = true,
     .word = QStringLiteral("طرف حساب"), .readFailure = QStringLiteral("خواندن اطلاعات طرف حساب انجام نشد."),
-    .notFound = Accounts::notFoundMessage(), .inUseRefusal = Accounts::inUseRefusal()};
+    .notFound = Accounts::notFoundMessage(), .inUseRefusal = Accounts::inUseRefusal(),
+    .editorSelect = kSelectOne};
 
 } // namespace
 
@@ -61,8 +65,7 @@ Result<qint64> Accounts::nextCode()
 
 Result<Account> Accounts::load(qint64 id)
 {
-    db::Query q(m_db, QStringLiteral("SELECT ID, V_ID, Full_Name, Company, Tel, Mobile, Address, Pic "
-                                     "FROM tbl_THesab WHERE ID = ?"));
+    db::Query q(m_db, kSelectOne);
     q.bind(id);
     if (!q.exec())
         return Status::failure(kRegister.readFailure, q.status().detail());
@@ -73,6 +76,7 @@ Result<Account> Accounts::load(qint64 id)
     a.vId = q.text(QStringLiteral("V_ID"));
     a.fields = {q.text(QStringLiteral("Full_Name")), q.text(QStringLiteral("Company")), q.text(QStringLiteral("Tel")),
                 q.text(QStringLiteral("Mobile")),    q.text(QStringLiteral("Address")), q.text(QStringLiteral("Pic"))};
+    a.stamp = db::stampOf(q, a.id);
     return a;
 }
 
@@ -103,12 +107,12 @@ Result<qint64> Accounts::add(const AccountFields &input)
     return PartyBook(m_db, m_userId, kRegister, m_stepHook).add(columnsOf(f), f.fullName);
 }
 
-Status Accounts::edit(qint64 id, const AccountFields &input)
+Status Accounts::edit(const Account &loaded, const AccountFields &input)
 {
     const AccountFields f = input.trimmed();
     if (f.fullName.isEmpty())
         return Status::failure(nameRequiredMessage());
-    return PartyBook(m_db, m_userId, kRegister, m_stepHook).edit(id, columnsOf(f), f.fullName);
+    return PartyBook(m_db, m_userId, kRegister, m_stepHook).edit(loaded.stamp, columnsOf(f), f.fullName);
 }
 
 Result<bool> Accounts::inUse(qint64 id)

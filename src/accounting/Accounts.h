@@ -3,6 +3,7 @@
 // vouchers, ledger rows and waybills keep, deleting, and the list's sort choice.
 #include "accounting/AccountSearch.h"
 #include "db/Database.h"
+#include "db/RowGuard.h"
 
 #include <QString>
 #include <functional>
@@ -27,6 +28,7 @@ struct Account {
     qint64 id = 0;
     QString vId;
     AccountFields fields;
+    db::RowStamp stamp;   // what an edit of it is compared with
 };
 
 class Accounts {
@@ -61,9 +63,10 @@ public:
     // Stores a new account under the next free code (which the caller may have shown earlier; a
     // seat that saved meanwhile moves it on) and logs it. Returns the code.
     Result<qint64> add(const AccountFields &fields);
-    // Stores the changed fields and logs them; a changed name is written into the account's ledger
-    // texts, vouchers and waybills in the same transaction.
-    Status edit(qint64 id, const AccountFields &fields);
+    // Stores the changed fields of the account as load() gave it and logs them; a changed name is
+    // written into the account's ledger texts, vouchers and waybills in the same transaction.
+    // Refused when another seat changed or deleted the account since it was loaded.
+    Status edit(const Account &loaded, const AccountFields &fields);
     // Refused while waybills or vouchers refer to the account.
     Status remove(qint64 id);
     // Whether waybills or vouchers refer to the account.

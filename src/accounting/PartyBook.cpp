@@ -4,6 +4,7 @@
 
 #include "core/ActivityLog.h"
 #include "db/Query.h"
+#include "db/RowGuard.h"
 #include "db/Schema.h"
 #include "db/Seats.h"
 #include "db/Transaction.h"
@@ -115,9 +116,14 @@ Result<qint64> PartyBook::add(QVariantMap columns, const QString &name)
     return code.value();
 }
 
-Status PartyBook::edit(qint64 id, const QVariantMap &columns, const QString &name, bool waybillsToo)
+Status PartyBook::edit(const db::RowStamp &loaded, const QVariantMap &columns, const QString &name, bool waybillsToo)
 {
+    const qint64 id = loaded.id;
     db::Transaction tx(m_db);
+    if (!tx.active())
+        return tx.status();
+    if (Status s = db::refuseIfChanged(m_db, m_reg.editorSelect, loaded, m_reg.notFound); !s)
+        return s;
     auto oldName = storedNameInside(tx, id);
     if (!oldName)
         return oldName.status();
@@ -168,6 +174,12 @@ Status PartyBook::carryRename(qint64 id, const QString &oldName, const QString &
 Status PartyBook::remove(qint64 id)
 {
     db::Transaction tx(m_db);
+    if (!tx.active())
+        return tx.status();
+    // Locked before the use is looked for: a seat that is writing a row naming the party holds it
+    // until it commits, and the check below then sees that row.
+    if (Status s = db::lockForDelete(m_db, m_reg.table, id, m_reg.notFound); !s)
+        return s;
     auto name = storedNameInside(tx, id);
     if (!name)
         return name.status();

@@ -5,6 +5,7 @@
 // name into the copies, deletes refused while the party is in use, and the list's sort choice.
 // The register classes keep what differs: their fields, checks and columns.
 #include "db/Database.h"
+#include "db/RowGuard.h"
 #include "db/Transaction.h"
 #include "util/Result.h"
 
@@ -27,6 +28,7 @@ struct PartyRegister {
     QString readFailure;        // shown when the register cannot be read
     QString notFound;
     QString inUseRefusal;
+    QString editorSelect;       // the edit form's loading query, "... WHERE ID = ?": what its stamp covers
 };
 
 // Display code of a party: the code zero-filled to four digits; empty from five digits on.
@@ -56,8 +58,9 @@ public:
     // name, in one transaction. Returns the code.
     Result<qint64> add(QVariantMap columns, const QString &name);
     // Stores the columns and logs the name; a changed name is written into the party's ledger texts,
-    // vouchers and (when waybillsToo) waybills, in one transaction.
-    Status edit(qint64 id, const QVariantMap &columns, const QString &name, bool waybillsToo = true);
+    // vouchers and (when waybillsToo) waybills, in one transaction. Refused, with nothing written,
+    // when the row is no longer as the form loaded it (another seat changed or deleted it).
+    Status edit(const db::RowStamp &loaded, const QVariantMap &columns, const QString &name, bool waybillsToo = true);
     // Writes a changed name into the copies that the ledger, the vouchers and the waybills keep.
     Status carryRename(qint64 id, const QString &oldName, const QString &newName, bool waybillsToo = true);
     // Deletes the row with its log entry; refused while the party is in use.

@@ -1,6 +1,7 @@
 #include "accounting/Vouchers.h"
 
 #include "db/Query.h"
+#include "db/RowGuard.h"
 #include "db/Transaction.h"
 #include "util/JalaliDate.h"
 #include "util/PersianWords.h"
@@ -235,30 +236,54 @@ Result<FoundVoucher> Vouchers::find(const QString &typed)
 
 Result<QString> Vouchers::partyName(PartyKind kind, qint64 id)
 {
+    const QString gone = kind == PartyKind::Customer ? QStringLiteral("طرف حساب انتخاب شده يافت نشد.")
+                                                     : QStringLiteral("راننده انتخاب شده يافت نشد.");
+    // Held until the save ends: a delete of the party waits, and then sees this voucher.
+    if (Status s = db::holdNamed(m_db, kind == PartyKind::Customer ? QStringLiteral("tbl_THesab") : QStringLiteral("tbl_Driver"),
+                                 id, gone);
+        !s)
+        return s;
     db::Query q(m_db, kind == PartyKind::Customer ? QStringLiteral("SELECT Full_Name FROM tbl_THesab WHERE ID = ?")
                                                   : QStringLiteral("SELECT Full_Name FROM tbl_Driver WHERE ID = ?"));
     q.bind(id);
     if (!q.exec())
         return q.status();
     if (!q.next())
-        return Status::failure(kind == PartyKind::Customer ? QStringLiteral("طرف حساب انتخاب شده يافت نشد.")
-                                                           : QStringLiteral("راننده انتخاب شده يافت نشد."));
+        return Status::failure(gone);
     return q.value(0).toString().trimmed();
 }
 
 Result<QString> Vouchers::headingName(qint64 id)
 {
+    const QString gone = QStringLiteral("مرکز هزينه انتخاب شده يافت نشد.");
+    if (Status s = db::holdNamed(m_db, QStringLiteral("tbl_Hazineha"), id, gone); !s)
+        return s;
     db::Query q(m_db, QStringLiteral("SELECT Name_Hazine FROM tbl_Hazineha WHERE ID = ?"));
     q.bind(id);
     if (!q.exec())
         return q.status();
     if (!q.next())
-        return Status::failure(QStringLiteral("مرکز هزينه انتخاب شده يافت نشد."));
+        return Status::failure(gone);
     return q.value(0).toString().trimmed();
+}
+
+// Taken before the voucher is read: a save of another seat in between makes the editor's save
+// refused rather than let it overwrite what it never showed.
+Result<VoucherSeen> Vouchers::seenNow(qint64 voucherNo)
+{
+    auto seen = Posting(m_db, m_userId).look(voucherNo);
+    if (!seen)
+        return seen.status();
+    if (!seen.value())
+        return Status::failure(notFoundMessage());
+    return *seen.value();
 }
 
 Result<StoredHandVoucher> Vouchers::loadHand(qint64 voucherNo)
 {
+    auto seen = seenNow(voucherNo);
+    if (!seen)
+        return seen.status();
     auto row = voucherOfSort(m_db, voucherNo, VoucherSort::Hand, false);
     if (!row)
         return row.status();
@@ -272,11 +297,15 @@ Result<StoredHandVoucher> Vouchers::loadHand(qint64 voucherNo)
     v.description = r.description;
     v.date = r.date;
     out.partyName = r.name;
+    out.seen = seen.value();
     return out;
 }
 
 Result<StoredExpenseVoucher> Vouchers::loadExpense(qint64 voucherNo)
 {
+    auto seen = seenNow(voucherNo);
+    if (!seen)
+        return seen.status();
     auto row = voucherOfSort(m_db, voucherNo, VoucherSort::Expense, false);
     if (!row)
         return row.status();
@@ -290,6 +319,7 @@ Result<StoredExpenseVoucher> Vouchers::loadExpense(qint64 voucherNo)
     v.description = r.description;
     v.date = r.date;
     out.headingName = r.centre.isEmpty() ? r.name : r.centre;
+    out.seen = seen.value();
     return out;
 }
 
@@ -372,19 +402,6 @@ Result<PostingPlan> Vouchers::expensePlan(const ExpenseVoucher &given, VoucherLo
     return plan;
 }
 
-namespace {
-// The voucher as it stands inside the save's transaction, where its row is already locked.
-Result<VoucherSeen> currentlySeen(Posting &posting, qint64 voucherNo)
-{
-    auto seen = posting.look(voucherNo);
-    if (!seen)
-        return seen.status();
-    if (!seen.value())
-        return Status::failure(Vouchers::notFoundMessage());
-    return *seen.value();
-}
-} // namespace
-
 Result<qint64> Vouchers::postPlan(const std::function<Result<PostingPlan>()> &makePlan)
 {
     db::Transaction tx(m_db);
@@ -405,8 +422,9 @@ Result<qint64> Vouchers::postPlan(const std::function<Result<PostingPlan>()> &ma
     return voucherNo.value();
 }
 
-Status Vouchers::savePlan(qint64 voucherNo, VoucherSort sort, const std::function<Result<PostingPlan>()> &makePlan)
+Status Vouchers::savePlan(const VoucherSeen &loaded, VoucherSort sort, const std::function<Result<PostingPlan>()> &makePlan)
 {
+    const qint64 voucherNo = loaded.number;
     db::Transaction tx(m_db);
     if (!tx.active())
         return tx.status();
@@ -419,16 +437,15 @@ Status Vouchers::savePlan(qint64 voucherNo, VoucherSort sort, const std::functio
         return s;
     Posting posting(m_db, m_userId);
     posting.setStepHook(m_hook);
-    auto seen = currentlySeen(posting, voucherNo);
-    if (!seen)
-        return seen.status();
-    if (Status s = posting.repost(seen.value(), EntryScope::ofVoucher(voucherNo), plan.value()); !s)
+    // Compared with what the editor loaded: another seat's save since then refuses this one.
+    if (Status s = posting.repost(loaded, EntryScope::ofVoucher(voucherNo), plan.value()); !s)
         return s;
     return tx.commit();
 }
 
-Status Vouchers::remove(qint64 voucherNo, VoucherSort sort)
+Status Vouchers::remove(const VoucherSeen &loaded, VoucherSort sort)
 {
+    const qint64 voucherNo = loaded.number;
     db::Transaction tx(m_db);
     if (!tx.active())
         return tx.status();
@@ -442,10 +459,7 @@ Status Vouchers::remove(qint64 voucherNo, VoucherSort sort)
     Posting posting(m_db, m_userId);
     posting.setStepHook(m_hook);
     const QString log = voucherLogText(VoucherLog::Deleted, sort, voucherNo, r.date, r.amount(), name);
-    auto seen = currentlySeen(posting, voucherNo);
-    if (!seen)
-        return seen.status();
-    if (Status s = posting.remove(seen.value(), EntryScope::ofVoucher(voucherNo), log); !s)
+    if (Status s = posting.remove(loaded, EntryScope::ofVoucher(voucherNo), log); !s)
         return s;
     return tx.commit();
 }
@@ -455,14 +469,14 @@ Result<qint64> Vouchers::post(const HandVoucher &v)
     return postPlan([&] { return handPlan(v, VoucherLog::New); });
 }
 
-Status Vouchers::save(qint64 voucherNo, const HandVoucher &v)
+Status Vouchers::save(const VoucherSeen &loaded, const HandVoucher &v)
 {
-    return savePlan(voucherNo, VoucherSort::Hand, [&] { return handPlan(v, VoucherLog::Corrected); });
+    return savePlan(loaded, VoucherSort::Hand, [&] { return handPlan(v, VoucherLog::Corrected); });
 }
 
-Status Vouchers::removeHand(qint64 voucherNo)
+Status Vouchers::removeHand(const VoucherSeen &loaded)
 {
-    return remove(voucherNo, VoucherSort::Hand);
+    return remove(loaded, VoucherSort::Hand);
 }
 
 Result<qint64> Vouchers::post(const ExpenseVoucher &v)
@@ -470,14 +484,14 @@ Result<qint64> Vouchers::post(const ExpenseVoucher &v)
     return postPlan([&] { return expensePlan(v, VoucherLog::New); });
 }
 
-Status Vouchers::save(qint64 voucherNo, const ExpenseVoucher &v)
+Status Vouchers::save(const VoucherSeen &loaded, const ExpenseVoucher &v)
 {
-    return savePlan(voucherNo, VoucherSort::Expense, [&] { return expensePlan(v, VoucherLog::Corrected); });
+    return savePlan(loaded, VoucherSort::Expense, [&] { return expensePlan(v, VoucherLog::Corrected); });
 }
 
-Status Vouchers::removeExpense(qint64 voucherNo)
+Status Vouchers::removeExpense(const VoucherSeen &loaded)
 {
-    return remove(voucherNo, VoucherSort::Expense);
+    return remove(loaded, VoucherSort::Expense);
 }
 
 // ---- Printing -----------------------------------------------------------------------------

@@ -2,10 +2,11 @@
 // Vouchers an office writes by hand: receipts from and payments to an account or a driver (one
 // ledger row each), and expense vouchers under an expense heading (the expense row and its equal
 // payment row). Each is posted, rewritten in place (same number, fresh ledger rows) or deleted
-// with its rows as one save through Posting. What a save depends on - the voucher still being
-// there and of its kind, the party or heading and its name - is read inside the same transaction
-// (the voucher's row locked), so a voucher that another seat deleted meanwhile gets the not-found
-// message and nothing is written.
+// with its rows as one save through Posting. An editor keeps what it loaded (VoucherSeen) and its
+// save or delete is compared with that inside the same transaction (the voucher's row locked): a
+// voucher that another seat changed meanwhile is refused with a message, one that another seat
+// deleted gets the not-found message, and nothing is written. The party or heading and its name
+// are read in the same transaction too.
 #include "accounting/Posting.h"
 #include "report/Report.h"
 
@@ -49,11 +50,13 @@ struct FoundVoucher {
 struct StoredHandVoucher {
     HandVoucher voucher;
     QString partyName;      // N_THesab
+    VoucherSeen seen;       // what a save or delete of the editor is compared with
 };
 
 struct StoredExpenseVoucher {
     ExpenseVoucher voucher;
     QString headingName;    // Markaz_Hazine
+    VoucherSeen seen;
 };
 
 // The texts of the activity log for a hand voucher (label "طرف حساب : ") or an expense voucher
@@ -90,13 +93,14 @@ public:
     Result<StoredHandVoucher> loadHand(qint64 voucherNo);
     // Returns the new voucher's number.
     Result<qint64> post(const HandVoucher &v);
-    Status save(qint64 voucherNo, const HandVoucher &v);
-    Status removeHand(qint64 voucherNo);
+    // `loaded`: the voucher as the editor loaded it (StoredHandVoucher::seen).
+    Status save(const VoucherSeen &loaded, const HandVoucher &v);
+    Status removeHand(const VoucherSeen &loaded);
 
     Result<StoredExpenseVoucher> loadExpense(qint64 voucherNo);
     Result<qint64> post(const ExpenseVoucher &v);
-    Status save(qint64 voucherNo, const ExpenseVoucher &v);
-    Status removeExpense(qint64 voucherNo);
+    Status save(const VoucherSeen &loaded, const ExpenseVoucher &v);
+    Status removeExpense(const VoucherSeen &loaded);
 
     // Called after each write of a save (the steps of Posting, and "checked" once the voucher,
     // party or heading have been read); a failure it returns stops the save.
@@ -112,8 +116,9 @@ private:
     Result<PostingPlan> handPlan(const HandVoucher &v, VoucherLog action);
     Result<PostingPlan> expensePlan(const ExpenseVoucher &v, VoucherLog action);
     Result<qint64> postPlan(const std::function<Result<PostingPlan>()> &plan);
-    Status savePlan(qint64 voucherNo, VoucherSort sort, const std::function<Result<PostingPlan>()> &plan);
-    Status remove(qint64 voucherNo, VoucherSort sort);
+    Status savePlan(const VoucherSeen &loaded, VoucherSort sort, const std::function<Result<PostingPlan>()> &plan);
+    Status remove(const VoucherSeen &loaded, VoucherSort sort);
+    Result<VoucherSeen> seenNow(qint64 voucherNo);
     Status step(const QString &name);
 
     db::Database &m_db;

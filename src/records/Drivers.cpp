@@ -19,13 +19,15 @@ const QString kSelect = QStringLiteral(
     "SELECT ID, V_ID, Full_Name, T_Tavalod, Sh_Shenasname, I_Code, Mobile, Address, Car_Id, Car_Name, Pelak, "
     "Iran, Cart_Hoshmand, ID_Gavahiname, M_S_Gavahiname, T_Bime_Badane, T_Bime_Sales, Driver_Darsad, Pic, "
     "Sabt_Dasti FROM tbl_Driver");
+const QString kSelectOne = kSelect + QStringLiteral(" WHERE ID = ?");
 
 const accounting::PartyRegister kRegister{
     .table = QStringLiteral("tbl_Driver"), .kind = QStringLiteral("Driver"),
     .waybillIdColumn = QStringLiteral("ID_Driver"), .waybillNameColumn = QStringLiteral("N_Driver"),
     .sortColumn = QStringLiteral("Driver_Sort"), .rowStep = QStringLiteral("driver"), .resyncKeysOnAdd = false,
     .word = QStringLiteral("راننده"), .readFailure = QStringLiteral("خواندن اطلاعات رانندگان انجام نشد."),
-    .notFound = Drivers::notFoundMessage(), .inUseRefusal = Drivers::inUseRefusal()};
+    .notFound = Drivers::notFoundMessage(), .inUseRefusal = Drivers::inUseRefusal(),
+    .editorSelect = kSelectOne};
 
 QString percentText(double value)
 {
@@ -306,13 +308,15 @@ Result<qint64> Drivers::nextCode()
 
 Result<Driver> Drivers::load(qint64 id)
 {
-    db::Query q(m_db, kSelect + QStringLiteral(" WHERE ID = ?"));
+    db::Query q(m_db, kSelectOne);
     q.bind(id);
     if (!q.exec())
         return Status::failure(kRegister.readFailure, q.status().detail());
     if (!q.next())
         return Status::failure(notFoundMessage());
-    return readDriver(q);
+    Driver d = readDriver(q);
+    d.stamp = db::stampOf(q, d.id);
+    return d;
 }
 
 Result<QList<Driver>> Drivers::all()
@@ -368,15 +372,16 @@ Result<qint64> Drivers::add(const DriverFields &input)
     return accounting::PartyBook(m_db, m_userId, kRegister, m_stepHook).add(columnsOf(f), f.fullName);
 }
 
-Status Drivers::edit(qint64 id, const DriverFields &input)
+Status Drivers::edit(const Driver &loaded, const DriverFields &input)
 {
+    const qint64 id = loaded.id;
     if (Status s = validate(input); !s)
         return s;
     const DriverFields f = input.trimmed();
     QVariantMap columns = columnsOf(f);
     columns.insert(QStringLiteral("V_ID"), driverDisplayCode(id));
     // A driver kept by hand leaves the name typed on the waybills as it is.
-    return accounting::PartyBook(m_db, m_userId, kRegister, m_stepHook).edit(id, columns, f.fullName, !f.manual);
+    return accounting::PartyBook(m_db, m_userId, kRegister, m_stepHook).edit(loaded.stamp, columns, f.fullName, !f.manual);
 }
 
 Result<bool> Drivers::inUse(qint64 id)

@@ -3,6 +3,7 @@
 // edited drivers with the rename carried into the ledger, vouchers and waybills, deletes refused
 // while anything refers to the driver, and the copy into the telephone book.
 #include "db/Database.h"
+#include "db/RowGuard.h"
 #include "util/FoldedIndex.h"
 #include "util/Result.h"
 
@@ -43,6 +44,7 @@ struct Driver {
     qint64 id = 0;
     QString vId;               // V_ID
     DriverFields fields;
+    db::RowStamp stamp;        // set by Drivers::load: what an edit of it is compared with
 
     // The code as the list shows it: V_ID, or the code itself where V_ID stays empty.
     QString codeView() const;
@@ -134,9 +136,10 @@ public:
     // Stores a new driver under the next free code (the one shown earlier unless another seat has
     // taken it meanwhile) with its log entry. Returns the code.
     Result<qint64> add(const DriverFields &fields);
-    // Stores the edited driver with its log entry; a changed name is carried into the driver's
-    // ledger texts, vouchers and (unless the driver is kept by hand) waybills, all in one transaction.
-    Status edit(qint64 id, const DriverFields &fields);
+    // Stores the edited driver (as load() gave it) with its log entry; a changed name is carried
+    // into the driver's ledger texts, vouchers and (unless the driver is kept by hand) waybills, all
+    // in one transaction. Refused when another seat changed or deleted the driver since it was loaded.
+    Status edit(const Driver &loaded, const DriverFields &fields);
     // Whether waybills or vouchers refer to the driver.
     Result<bool> inUse(qint64 id);
     // Deletes the driver with its log entry; refused while it is in use.

@@ -2,6 +2,7 @@
 
 #include "core/ActivityLog.h"
 #include "db/Query.h"
+#include "db/RowGuard.h"
 #include "db/Transaction.h"
 #include "util/TextFold.h"
 #include "waybill/Waybills.h"
@@ -20,6 +21,7 @@ const QString kSub = QStringLiteral("tbl_F_Group");
 const QString kSelectItem = QStringLiteral(
     "SELECT ID, Kala_ID, Kala_Name, P_Group, F_Group, Unit, Gimat_Kharid, Gimat_Forosh, Des, Model, M_Fanni, "
     "Sazande, M_Fanni1, Makan, M_Fanni2 FROM tbl_Kala");
+const QString kSelectOne = kSelectItem + QStringLiteral(" WHERE ID = ?");
 
 QString readFailure()
 {
@@ -72,6 +74,7 @@ GoodsItem readItem(db::Query &q)
     g.technical1 = q.value(12).toString();
     g.place = q.value(13).toString();
     g.technical2 = q.value(14).toString();
+    g.stamp = db::stampOf(q, g.id);
     return g;
 }
 
@@ -216,6 +219,12 @@ public:
                   const QString &logPrefix)
     {
         db::Transaction tx(m_db);
+        if (!tx.active())
+            return tx.status();
+        // Locked before the use is looked for: a seat that is writing a row naming it holds it
+        // until it commits, and the checks below then see that row.
+        if (Status s = db::lockForDelete(m_db, table, id, Goods::notFoundMessage()); !s)
+            return s;
         auto name = nameInside(tx, m_db, table, nameColumn, id);
         if (!name)
             return name.status();
@@ -293,7 +302,7 @@ Result<QList<GoodsItem>> Goods::items(qint64 mainGroup, qint64 subGroup)
 
 Result<GoodsItem> Goods::item(qint64 id)
 {
-    db::Query q(m_db, kSelectItem + QStringLiteral(" WHERE ID = ?"));
+    db::Query q(m_db, kSelectOne);
     q.bind(id);
     return readOne(q, readItem);
 }
@@ -321,32 +330,59 @@ Result<qint64> Goods::addItem(const QString &nameTyped, const QString &code, qin
                 QStringLiteral(" ايجاد کالاي جديد - نام کالا [") + closed(name));
 }
 
-Status Goods::renameItem(qint64 id, const QString &nameTyped, const QString &code)
+Status Goods::renameItem(const GoodsItem &loaded, const QString &nameTyped, const QString &code)
 {
     const QString name = nameTyped.trimmed();
     if (name.isEmpty())
         return Status::failure(nameRequiredMessage());
+    const qint64 id = loaded.id;
     auto carryRename = [this, id, &name](const QString &oldName) -> Status {
         return waybill::Waybills::renameGoodsCopies(m_db, id, oldName, name, [this](const QString &s) { return step(s); });
     };
-    return Writer(m_db, m_userId, m_stepHook, QStringLiteral("goods"))
-        .rename(kGoods, QStringLiteral("Kala_Name"), id,
-                {{QStringLiteral("Kala_Name"), name}, {QStringLiteral("Kala_ID"), code.trimmed()}},
-                QStringLiteral(" اصلاح نام کالا از ["), name, carryRename);
+    db::Transaction tx(m_db);
+    if (!tx.active())
+        return tx.status();
+    if (Status s = db::refuseIfChanged(m_db, kSelectOne, loaded.stamp, notFoundMessage()); !s)
+        return s;
+    if (Status s = Writer(m_db, m_userId, m_stepHook, QStringLiteral("goods"))
+                       .rename(kGoods, QStringLiteral("Kala_Name"), id,
+                               {{QStringLiteral("Kala_Name"), name}, {QStringLiteral("Kala_ID"), code.trimmed()}},
+                               QStringLiteral(" اصلاح نام کالا از ["), name, carryRename);
+        !s)
+        return s;
+    return tx.commit();
 }
 
-Status Goods::setDetail(qint64 id, GoodsDetail detail, const QVariant &value)
+Result<GoodsItem> Goods::writeItem(const GoodsItem &loaded, const QVariantMap &values)
+{
+    db::Transaction tx(m_db);
+    if (!tx.active())
+        return tx.status();
+    if (Status s = db::refuseIfChanged(m_db, kSelectOne, loaded.stamp, notFoundMessage()); !s)
+        return s;
+    if (Status s = db::updateRow(m_db, kGoods, loaded.id, values); !s)
+        return s;
+    // Read before the commit: the screen's next change is compared with exactly what it wrote.
+    auto now = item(loaded.id);
+    if (!now)
+        return now.status();
+    if (Status s = tx.commit(); !s)
+        return s;
+    return now;
+}
+
+Result<GoodsItem> Goods::setDetail(const GoodsItem &loaded, GoodsDetail detail, const QVariant &value)
 {
     const DetailColumn *entry = detailColumnOf(detail);
     if (!entry)
         return Status::failure(notFoundMessage());
     const QVariant stored = entry->price ? QVariant(value.value<Money>().raw()) : QVariant(value.toString().trimmed());
-    return db::updateRow(m_db, kGoods, id, {{QString::fromLatin1(entry->column), stored}});
+    return writeItem(loaded, {{QString::fromLatin1(entry->column), stored}});
 }
 
-Status Goods::setUnit(qint64 id, const QString &unit)
+Result<GoodsItem> Goods::setUnit(const GoodsItem &loaded, const QString &unit)
 {
-    return db::updateRow(m_db, kGoods, id, {{QStringLiteral("Unit"), unit}});
+    return writeItem(loaded, {{QStringLiteral("Unit"), unit}});
 }
 
 Status Goods::removeItem(qint64 id)

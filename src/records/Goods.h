@@ -4,6 +4,7 @@
 // renames carried into the waybill lines, the waybills' goods lists and the ledger texts, and the
 // deletes refused while goods or waybills still use what is deleted.
 #include "db/Database.h"
+#include "db/RowGuard.h"
 #include "util/Money.h"
 #include "util/Result.h"
 
@@ -49,6 +50,7 @@ struct GoodsItem {
     QString technical1;
     QString place;
     QString technical2;
+    db::RowStamp stamp;    // what a change of the item is compared with
 
     // The value of one detail: text, or Money for the prices.
     QVariant detail(GoodsDetail d) const;
@@ -91,14 +93,18 @@ public:
     // New goods in the chosen groups with the chosen unit, logged; returns its ID.
     Result<qint64> addItem(const QString &name, const QString &code, qint64 mainGroup, qint64 subGroup,
                            const QString &unit);
+    // Each change of an item below is made to the item as the screen read it, and is refused with
+    // nothing written when another seat changed or deleted the item since.
+    //
     // Renames the goods (and sets its code), logged, with the old name replaced in the waybill
     // lines of this goods and, as a whole name, in those waybills' goods lists and ledger texts:
     // all or nothing.
-    Status renameItem(qint64 id, const QString &name, const QString &code);
-    // Writes one detail of the item (what frm_Kala's boxes edit in place).
-    Status setDetail(qint64 id, GoodsDetail detail, const QVariant &value);
-    // Writes the unit text chosen for the item.
-    Status setUnit(qint64 id, const QString &unit);
+    Status renameItem(const GoodsItem &loaded, const QString &name, const QString &code);
+    // Writes one detail of the item (what frm_Kala's boxes edit in place); returns the item as it
+    // now stands.
+    Result<GoodsItem> setDetail(const GoodsItem &loaded, GoodsDetail detail, const QVariant &value);
+    // Writes the unit text chosen for the item; returns the item as it now stands.
+    Result<GoodsItem> setUnit(const GoodsItem &loaded, const QString &unit);
     // Deletes the goods, logged; refused while a waybill line carries it.
     Status removeItem(qint64 id);
 
@@ -122,6 +128,7 @@ private:
     Result<qint64> addGroup(Level level, qint64 mainGroup, const QString &name);
     Status renameGroup(Level level, qint64 id, const QString &name);
     Status removeGroup(Level level, qint64 id);
+    Result<GoodsItem> writeItem(const GoodsItem &loaded, const QVariantMap &values);
 
     db::Database &m_db;
     qint64 m_userId;

@@ -2,6 +2,7 @@
 
 #include "core/ActivityLog.h"
 #include "db/Query.h"
+#include "db/RowGuard.h"
 #include "db/Transaction.h"
 #include "util/TextFold.h"
 
@@ -247,6 +248,10 @@ Status SimpleListService::remove(qint64 rowId)
     db::Transaction tx(m_db);
     if (!tx.active())
         return tx.status();
+    // Locked before the use is looked for: a seat that is writing a row naming it holds it until
+    // it commits, and the refusals below then see that row.
+    if (Status s = db::lockForDelete(m_db, m_config.table, rowId, missingRowMessage()); !s)
+        return s;
     auto current = row(rowId);
     if (!current)
         return current.status();
@@ -255,6 +260,10 @@ Status SimpleListService::remove(qint64 rowId)
         return refusal.status();
     if (!refusal.value().isEmpty())
         return Status::failure(refusal.value());
+    if (m_stepHook) {
+        if (Status s = m_stepHook(QStringLiteral("checked")); !s)
+            return s;
+    }
     if (Status s = core::logAction(m_db, m_userId, m_config.log.deleted + current->name + QStringLiteral("]")); !s)
         return s;
     if (Status s = db::deleteRow(m_db, m_config.table, rowId); !s)

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 #include <QVariantMap>
+#include <functional>
 
 namespace tavo::records {
 
@@ -129,6 +130,11 @@ public:
 
     static QString emptyNameMessage();
 
+    // A test seam: called inside a delete once the refusals were checked ("checked"); a failure it
+    // returns stops the delete.
+    using StepHook = std::function<Status(const QString &step)>;
+    void setStepHook(StepHook hook) { m_stepHook = std::move(hook); }
+
 private:
     QStringList selectedColumns() const;
     Result<QList<ListRow>> fetch(std::optional<qint64> onlyId) const;
@@ -139,6 +145,7 @@ private:
     db::Database &m_db;
     SimpleListConfig m_config;
     qint64 m_userId;
+    StepHook m_stepHook;
 };
 
 // The name as a column of this form keeps it.

@@ -3,6 +3,7 @@
 #include "accounting/Posting.h"
 #include "core/ActivityLog.h"
 #include "db/Query.h"
+#include "db/RowGuard.h"
 #include "db/Seats.h"
 #include "db/Transaction.h"
 #include "db/TypedRows.h"
@@ -172,6 +173,8 @@ Result<std::vector<GoodsLine>> Waybills::lines(qint64 waybillId)
 
 Status Waybills::insertLine(const GoodsLine &l)
 {
+    if (Status s = db::holdNamed(m_db, QStringLiteral("tbl_Kala"), l.goodsId, goodsGoneMessage()); !s)
+        return s;
     auto id = db::insertRow(m_db, kLines,
                             {{QStringLiteral("ID"), l.waybillId},
                              {QStringLiteral("Radif"), l.radif},
@@ -194,6 +197,8 @@ Result<GoodsLine> Waybills::addLine(qint64 waybillId, const GoodsChoice &goods)
         return exists.status();
     if (!exists.value())
         return Status::failure(missingMessage());
+    if (Status s = db::holdNamed(m_db, QStringLiteral("tbl_Kala"), goods.id, goodsGoneMessage()); !s)
+        return s;
     auto last = db::scalar(m_db, QStringLiteral("SELECT MAX(Radif) FROM tbl_Barname WHERE ID = ?"), {waybillId});
     if (!last)
         return last.status();
@@ -214,6 +219,8 @@ Result<GoodsLine> Waybills::addLine(qint64 waybillId, const GoodsChoice &goods)
     if (!id)
         return id.status();
     line.lineId = id.value();
+    if (Status s = step(QStringLiteral("line")); !s)
+        return s;
     if (Status s = tx.commit(); !s)
         return s;
     return line;
@@ -261,23 +268,24 @@ Result<QVariantMap> Waybills::entryColumns(const WaybillEntry &e, const Waybill 
         QStringList columns;    // read from the base record
         QStringList copies;     // the waybill's columns they are copied into, in the same order
         QString missing;
+        QString word;           // what the record is called
     };
     const std::vector<Pick> picks = {
         {QStringLiteral("tbl_Frestande"), e.senderId, QStringLiteral("ID_Frestande"), {QStringLiteral("Frestande")},
-         {QStringLiteral("Frestande")}, QStringLiteral("فرستنده را انتخاب کنيد.")},
+         {QStringLiteral("Frestande")}, QStringLiteral("فرستنده را انتخاب کنيد."), QStringLiteral("فرستنده")},
         {QStringLiteral("tbl_Girande"), e.receiverId, QStringLiteral("ID_Girande"), {QStringLiteral("Girande")},
-         {QStringLiteral("Girande")}, QStringLiteral("گيرنده را انتخاب کنيد.")},
+         {QStringLiteral("Girande")}, QStringLiteral("گيرنده را انتخاب کنيد."), QStringLiteral("گيرنده")},
         {QStringLiteral("tbl_Mabda"), e.originId, QStringLiteral("ID_Mabda"), {QStringLiteral("Mabda")},
-         {QStringLiteral("Mabda")}, QStringLiteral("مبدا را انتخاب کنيد.")},
+         {QStringLiteral("Mabda")}, QStringLiteral("مبدا را انتخاب کنيد."), QStringLiteral("مبدا")},
         {QStringLiteral("tbl_Magsad"), e.destinationId, QStringLiteral("ID_Magsad"), {QStringLiteral("Magsad")},
-         {QStringLiteral("Magsad")}, QStringLiteral("مقصد را انتخاب کنيد.")},
+         {QStringLiteral("Magsad")}, QStringLiteral("مقصد را انتخاب کنيد."), QStringLiteral("مقصد")},
         {QStringLiteral("tbl_THesab"), e.customerId, QStringLiteral("ID_THesab"),
          {QStringLiteral("Full_Name"), QStringLiteral("Mobile")}, {QStringLiteral("N_THesab"), QStringLiteral("T_Tel")},
-         QStringLiteral("طرف حساب را انتخاب کنيد.")},
+         QStringLiteral("طرف حساب را انتخاب کنيد."), QStringLiteral("طرف حساب")},
         {QStringLiteral("tbl_Driver"), e.driverId, QStringLiteral("ID_Driver"),
          {QStringLiteral("Full_Name"), QStringLiteral("Car_Name"), QStringLiteral("Pelak"), QStringLiteral("Iran")},
          {QStringLiteral("N_Driver"), QStringLiteral("Vasile_Nagliye"), QStringLiteral("Pelak"), QStringLiteral("Iran")},
-         QStringLiteral("راننده را انتخاب کنيد.")},
+         QStringLiteral("راننده را انتخاب کنيد."), QStringLiteral("راننده")},
     };
     QVariantMap values{
         {QStringLiteral("Tarikh"), e.date},
@@ -285,6 +293,11 @@ Result<QVariantMap> Waybills::entryColumns(const WaybillEntry &e, const Waybill 
         {QStringLiteral("Des_Barname"), e.description},
     };
     for (const Pick &p : picks) {
+        // Held until the waybill is stored: a delete of the record waits, and then sees the waybill.
+        if (p.id <= 0)
+            return Status::failure(p.missing);
+        if (Status s = db::holdNamed(m_db, p.table, p.id, goneMessage(p.word)); !s)
+            return s;
         values.insert(p.key, p.id);
         const bool sameRecord = p.id > 0 && stored.columns.value(p.key).toLongLong() == p.id;
         if (sameRecord && !stored.columns.value(p.copies.first()).toString().trimmed().isEmpty()) {

@@ -93,6 +93,12 @@ public:
         return QStringLiteral("بارنامه با کليه ضمائم (اسناد حسابداري و...) حذف مي شود آيا مطمئن هستيد؟");
     }
     static QString missingMessage() { return QStringLiteral("بارنامه مورد نظر در بانک اطلاعاتي يافت نشد."); }
+    static QString goodsGoneMessage() { return goneMessage(QStringLiteral("کالاي")); }
+    // A record chosen on the screen that another seat has deleted since: "فرستنده", "راننده", ...
+    static QString goneMessage(const QString &word)
+    {
+        return word + QStringLiteral(" انتخاب شده ديگر وجود ندارد؛ شايد در سيستم ديگري حذف شده است.");
+    }
 
     // ---- Entry ----
     // The number proposed for a new waybill: one more than the highest number in use (compared
@@ -104,7 +110,8 @@ public:
 
     // Goods lines, in line order.
     Result<std::vector<GoodsLine>> lines(qint64 waybillId);
-    // Appends a line for the chosen goods with count and weight 0; returns it.
+    // Appends a line for the chosen goods with count and weight 0; returns it. The goods row is
+    // held until the line is in, so a delete of the goods at the same moment waits and then sees it.
     Result<GoodsLine> addLine(qint64 waybillId, const GoodsChoice &goods);
     Status setLineAmounts(qint64 lineId, qint64 count, double weight);
     Status deleteLine(qint64 lineId);

@@ -169,7 +169,7 @@ protected:
 
 TEST_P(AccountRename, ANewNameReachesTheAccountsLedgerTextsVouchersAndWaybillsOnly)
 {
-    ASSERT_TRUE(accounts->edit(id, renamedTo(QStringLiteral(" حسن زاده "))));
+    ASSERT_TRUE(accounts->edit(accounts->load(id).value(), renamedTo(QStringLiteral(" حسن زاده "))));
     const QStringList expected = {
         "حسن زاده", "حسين",                                            // accounts
         "بدهکار حسن زاده بابت بارنامه", "راننده حسن", "حسن و حسين",   // ledger: only this customer's rows
@@ -186,7 +186,7 @@ TEST_P(AccountRename, AnUnchangedNameRewritesNoCopy)
     stale.bind(QStringLiteral("نام قديم")).bind(QStringLiteral("Customer"));
     ASSERT_TRUE(stale.exec());
     const QStringList before = copies();
-    ASSERT_TRUE(accounts->edit(id, renamedTo(QStringLiteral(" حسن"))));
+    ASSERT_TRUE(accounts->edit(accounts->load(id).value(), renamedTo(QStringLiteral(" حسن"))));
     EXPECT_EQ(copies(), before);
     EXPECT_EQ(textOf(db(), QStringLiteral("SELECT Mobile FROM tbl_THesab WHERE ID = ?"), {id}), QStringLiteral("0912"));
 }
@@ -199,13 +199,13 @@ TEST_P(AccountRename, AFailureAtAnyStepLeavesEverythingAsItWas)
         accounts->setStepHook([failing](const QString &step) {
             return step == failing ? Status::failure(QStringLiteral("خطاي آزمايشي")) : Status::success();
         });
-        const Status s = accounts->edit(id, renamedTo(QStringLiteral("نام تازه")));
+        const Status s = accounts->edit(accounts->load(id).value(), renamedTo(QStringLiteral("نام تازه")));
         EXPECT_FALSE(s) << failing.toStdString();
         EXPECT_EQ(copies(), before) << failing.toStdString();
         EXPECT_EQ(count(db(), QStringLiteral("tbl_Process")), logRows) << failing.toStdString();
     }
     accounts->setStepHook({});
-    EXPECT_TRUE(accounts->edit(id, renamedTo(QStringLiteral("نام تازه"))));
+    EXPECT_TRUE(accounts->edit(accounts->load(id).value(), renamedTo(QStringLiteral("نام تازه"))));
 }
 
 TEST_P(AccountsTest, DeleteIsRefusedWhileAWaybillOrACustomerVoucherRefersToTheAccount)

@@ -347,7 +347,7 @@ TEST_P(VouchersTest, ACorrectionKeepsTheNumberAndReplacesTheRowsADeletionTakesRo
     // A receipt turned into a payment to the driver, with a new amount and description.
     HandVoucher changed{HandOption::DriverPayment, driver, rials(2'500), {rials(2'000), rials(500), {}, {}},
                         QStringLiteral("تسويه"), QStringLiteral("1405/03/04")};
-    ASSERT_TRUE(vouchers.save(hand, changed));
+    ASSERT_TRUE(vouchers.save(vouchers.loadHand(hand)->seen, changed));
     EXPECT_EQ(lastLog(), QStringLiteral(" اصلاح سند شماره ") + h + QStringLiteral(" به تاريخ 1405/03/04\r\n مبلغ : 2500")
                              + kGap25 + QStringLiteral("طرف حساب : علي کريمي"));
     EXPECT_EQ(rows(QStringLiteral("SELECT No_THesab, N_THesab, Mablag_Daryaft, Mablag_Pardakht FROM tbl_Sanad WHERE Sanad_ID = ?"), {hand}),
@@ -365,7 +365,7 @@ TEST_P(VouchersTest, ACorrectionKeepsTheNumberAndReplacesTheRowsADeletionTakesRo
 
     ExpenseVoucher dearer = expense(rials(450));
     dearer.split = {{}, rials(450), {}, {}};
-    ASSERT_TRUE(vouchers.save(cost, dearer));
+    ASSERT_TRUE(vouchers.save(vouchers.loadExpense(cost)->seen, dearer));
     EXPECT_EQ(lastLog(), QStringLiteral(" اصلاح سند شماره ") + c + QStringLiteral(" و تاريخ 1405/03/02\r\n مبلغ : 450") + kGap25
                              + QStringLiteral("مرکز هزينه : اجاره دفتر"));
     EXPECT_EQ(rows(QStringLiteral("SELECT Bed, Bes FROM tbl_Moein WHERE ID_Sanad = ? ORDER BY ID"), {c}),
@@ -375,10 +375,10 @@ TEST_P(VouchersTest, ACorrectionKeepsTheNumberAndReplacesTheRowsADeletionTakesRo
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbl_Moein")), 3);
     expectBooksConsistent();
 
-    ASSERT_TRUE(vouchers.removeHand(hand));
+    ASSERT_TRUE(vouchers.removeHand(vouchers.loadHand(hand)->seen));
     EXPECT_EQ(lastLog(), QStringLiteral(" حذف سند شماره ") + h + QStringLiteral(" به تاريخ 1405/03/04\r\n مبلغ : 2500") + kGap11
                              + QStringLiteral("طرف حساب : علي کريمي"));
-    ASSERT_TRUE(vouchers.removeExpense(cost));
+    ASSERT_TRUE(vouchers.removeExpense(vouchers.loadExpense(cost)->seen));
     EXPECT_EQ(lastLog(), QStringLiteral(" حذف سند شماره ") + c + QStringLiteral(" به تاريخ 1405/03/02\r\n مبلغ : 450") + kGap11
                              + QStringLiteral("مرکز هزينه : اجاره دفتر"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbl_Sanad")), 0);
@@ -424,8 +424,8 @@ TEST_P(VouchersTest, AVoucherNumberFindsItsEditorAndEachEditorOnlyItsOwnKind)
 
     EXPECT_EQ(vouchers.loadHand(cost).message(), Vouchers::notFoundMessage());
     EXPECT_EQ(vouchers.loadExpense(hand).message(), Vouchers::notFoundMessage());
-    EXPECT_EQ(vouchers.save(settled, receipt()).message(), Vouchers::notFoundMessage());
-    EXPECT_EQ(vouchers.removeHand(cost).message(), Vouchers::notFoundMessage());
+    EXPECT_EQ(vouchers.save(accounting::VoucherSeen{settled}, receipt()).message(), Vouchers::notFoundMessage());
+    EXPECT_EQ(vouchers.removeHand(accounting::VoucherSeen{cost}).message(), Vouchers::notFoundMessage());
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbl_Sanad")), 4);
 }
 
@@ -438,16 +438,16 @@ TEST_P(VouchersTest, AVoucherThatAnotherSeatDeletedMeanwhileGetsTheMessageAndNot
     const qint64 cost = seatA.post(expense()).value();
 
     // Seat A has both open in their editors; seat B deletes them.
-    ASSERT_TRUE(seatA.loadHand(hand));
-    ASSERT_TRUE(seatA.loadExpense(cost));
-    ASSERT_TRUE(seatB.removeHand(hand));
-    ASSERT_TRUE(seatB.removeExpense(cost));
+    const auto handSeen = seatA.loadHand(hand)->seen;
+    const auto costSeen = seatA.loadExpense(cost)->seen;
+    ASSERT_TRUE(seatB.removeHand(seatB.loadHand(hand)->seen));
+    ASSERT_TRUE(seatB.removeExpense(seatB.loadExpense(cost)->seen));
     const QStringList before = books();
 
-    EXPECT_EQ(seatA.save(hand, receipt(rials(5))).message(), Vouchers::notFoundMessage());
-    EXPECT_EQ(seatA.save(cost, expense(rials(5))).message(), Vouchers::notFoundMessage());
-    EXPECT_EQ(seatA.removeHand(hand).message(), Vouchers::notFoundMessage());
-    EXPECT_EQ(seatA.removeExpense(cost).message(), Vouchers::notFoundMessage());
+    EXPECT_EQ(seatA.save(handSeen, receipt(rials(5))).message(), Vouchers::notFoundMessage());
+    EXPECT_EQ(seatA.save(costSeen, expense(rials(5))).message(), Vouchers::notFoundMessage());
+    EXPECT_EQ(seatA.removeHand(handSeen).message(), Vouchers::notFoundMessage());
+    EXPECT_EQ(seatA.removeExpense(costSeen).message(), Vouchers::notFoundMessage());
     EXPECT_EQ(books(), before);
     expectBooksConsistent();
 }
@@ -457,6 +457,8 @@ TEST_P(VouchersTest, EverySaveInterruptedAtAnyStepLeavesTheBooksAsTheyWere)
     Vouchers setup(db(), 1);
     const qint64 hand = setup.post(receipt()).value();
     const qint64 cost = setup.post(expense()).value();
+    const auto handSeen = setup.loadHand(hand)->seen;
+    const auto costSeen = setup.loadExpense(cost)->seen;
 
     struct Writer {
         const char *name;
@@ -464,11 +466,11 @@ TEST_P(VouchersTest, EverySaveInterruptedAtAnyStepLeavesTheBooksAsTheyWere)
     };
     const std::vector<Writer> writers = {
         {"post receipt", [&](Vouchers &v) { return v.post(receipt(rials(9))).status(); }},
-        {"save receipt", [&](Vouchers &v) { return v.save(hand, receipt(rials(9))); }},
-        {"delete receipt", [&](Vouchers &v) { return v.removeHand(hand); }},
+        {"save receipt", [&](Vouchers &v) { return v.save(handSeen, receipt(rials(9))); }},
+        {"delete receipt", [&](Vouchers &v) { return v.removeHand(handSeen); }},
         {"post expense", [&](Vouchers &v) { return v.post(expense(rials(9))).status(); }},
-        {"save expense", [&](Vouchers &v) { return v.save(cost, expense(rials(9))); }},
-        {"delete expense", [&](Vouchers &v) { return v.removeExpense(cost); }},
+        {"save expense", [&](Vouchers &v) { return v.save(costSeen, expense(rials(9))); }},
+        {"delete expense", [&](Vouchers &v) { return v.removeExpense(costSeen); }},
     };
     for (const Writer &w : writers) {
         // The steps this save goes through, found by running it inside a transaction that is

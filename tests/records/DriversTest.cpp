@@ -160,7 +160,7 @@ TEST_P(DriverRegister, RenameIsCarriedIntoLedgerVouchersAndWaybillsUnlessKeptByH
         const qint64 code = driverWithHistory(manual);
         DriverFields f = drivers().load(code)->fields;
         f.fullName = QStringLiteral(" حسن رضائي نژاد ");
-        ASSERT_TRUE(drivers().edit(code, f));
+        ASSERT_TRUE(drivers().edit(drivers().load(code).value(), f));
 
         EXPECT_EQ(text(db(), QStringLiteral("SELECT V_Full_Name FROM tbl_Driver WHERE ID = ?"), {code}),
                   QStringLiteral(" حسن رضائي نژاد"));
@@ -188,7 +188,7 @@ TEST_P(DriverRegister, AFailedStepOfARenameLeavesEverythingAsItWas)
         });
         DriverFields f = drivers().load(code)->fields;
         f.fullName = QStringLiteral("نام تازه");
-        EXPECT_FALSE(drivers().edit(code, f));
+        EXPECT_FALSE(drivers().edit(drivers().load(code).value(), f));
         EXPECT_EQ(count(db(), QStringLiteral("SELECT COUNT(*) FROM tbl_Driver WHERE Full_Name = ?"), {QStringLiteral("حسن رضايي")}), 1);
         EXPECT_EQ(count(db(), QStringLiteral("SELECT COUNT(*) FROM tbl_Sanad WHERE N_THesab = ?"), {QStringLiteral("نام تازه")}), 0);
         EXPECT_EQ(count(db(), QStringLiteral("SELECT COUNT(*) FROM tbl_Barname_Group WHERE N_Driver = ?"), {QStringLiteral("نام تازه")}), 0);

@@ -55,9 +55,12 @@ TEST_P(GoodsCatalogue, NewGoodsNeedANameAndGroupsAndKeepTheirUnitAndDetails)
     ASSERT_TRUE(item);
     EXPECT_EQ(lastLog(db()), QStringLiteral(" ايجاد کالاي جديد - نام کالا [برنج]"));
 
-    ASSERT_TRUE(goods().setDetail(item.value(), GoodsDetail::SalePrice, QVariant::fromValue(Money::fromRials(1250000))));
-    ASSERT_TRUE(goods().setDetail(item.value(), GoodsDetail::Maker, QStringLiteral(" شرکت نمونه ")));
-    ASSERT_TRUE(goods().setUnit(item.value(), QStringLiteral(" تن")));
+    auto priced = goods().setDetail(goods().item(item.value()).value(), GoodsDetail::SalePrice,
+                                    QVariant::fromValue(Money::fromRials(1250000)));
+    ASSERT_TRUE(priced);
+    auto made = goods().setDetail(priced.value(), GoodsDetail::Maker, QStringLiteral(" شرکت نمونه "));
+    ASSERT_TRUE(made);
+    ASSERT_TRUE(goods().setUnit(made.value(), QStringLiteral(" تن")));
     const GoodsItem stored = goods().item(item.value()).value();
     EXPECT_EQ(stored.code, QStringLiteral("7"));
     EXPECT_EQ(stored.salePrice, Money::fromRials(1250000));
@@ -90,7 +93,7 @@ TEST_P(GoodsCatalogue, RenameIsCarriedIntoWaybillsAndLedgerOrNotAtAll)
         goods().setStepHook([step](const QString &reached) {
             return reached == step ? Status::failure(QStringLiteral("injected")) : Status::success();
         });
-        EXPECT_FALSE(goods().renameItem(item, QStringLiteral("پودر سيمان"), QStringLiteral("1")));
+        EXPECT_FALSE(goods().renameItem(goods().item(item).value(), QStringLiteral("پودر سيمان"), QStringLiteral("1")));
         EXPECT_EQ(text(db(), QStringLiteral("SELECT Kala_Name FROM tbl_Kala WHERE ID = ?"), {item}), QStringLiteral("سيمان"));
         EXPECT_EQ(text(db(), QStringLiteral("SELECT Kala_Name FROM tbl_Barname WHERE Kala_ID = ?"), {item}), QStringLiteral("سيمان"));
         EXPECT_EQ(text(db(), QStringLiteral("SELECT Kalaha FROM tbl_Barname_Group")), list);
@@ -99,7 +102,7 @@ TEST_P(GoodsCatalogue, RenameIsCarriedIntoWaybillsAndLedgerOrNotAtAll)
     }
     goods().setStepHook({});
 
-    ASSERT_TRUE(goods().renameItem(item, QStringLiteral("پودر سيمان"), QStringLiteral("1")));
+    ASSERT_TRUE(goods().renameItem(goods().item(item).value(), QStringLiteral("پودر سيمان"), QStringLiteral("1")));
     EXPECT_EQ(text(db(), QStringLiteral("SELECT Kala_Name FROM tbl_Barname WHERE Kala_ID = ?"), {item}), QStringLiteral("پودر سيمان"));
     EXPECT_EQ(text(db(), QStringLiteral("SELECT Kala_Name FROM tbl_Barname WHERE Kala_ID = ?"), {other}), QStringLiteral("گچ"));
     // Whole names only: "سيمان سفيد" and the sender "انبار سيمان" stay as they are.

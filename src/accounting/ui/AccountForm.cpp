@@ -161,6 +161,7 @@ frm_THesab_Edit::frm_THesab_Edit(core::Session &session, core::Prompter &prompte
     auto account = m_accounts.load(code);
     if (!succeeded(account.status()))
         return;
+    m_account = account.value();
     m_storedName = account->fields.fullName.trimmed();
     fill(code, account->fields);
     m_loaded = true;
@@ -170,7 +171,7 @@ bool frm_THesab_Edit::store(const accounting::AccountFields &f)
 {
     if (f.fullName.trimmed() != m_storedName && !confirmSimilarName(f.fullName, m_code))
         return false;
-    return stored(m_accounts.edit(m_code, f), m_code);
+    return stored(m_accounts.edit(m_account, f), m_code);
 }
 
 } // namespace tavo::ui

@@ -77,6 +77,7 @@ protected:
 private:
     qint64 m_code;
     QString m_storedName;
+    accounting::Account m_account;   // as loaded: the save is compared with it
 };
 
 } // namespace tavo::ui

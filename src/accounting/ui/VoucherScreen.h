@@ -72,7 +72,7 @@ protected:
         accounting::Vouchers vouchers(m_session.db(), m_session.userId);
         if (!m_voucherNo)
             return vouchers.post(entered);
-        if (Status s = vouchers.save(*m_voucherNo, entered); !s)
+        if (Status s = vouchers.save(m_seen, entered); !s)
             return s;
         return *m_voucherNo;
     }
@@ -83,6 +83,8 @@ protected:
     core::Session &m_session;
     core::Prompter &m_prompter;
     std::optional<qint64> m_voucherNo;
+    // The voucher being edited as the screen loaded it: its save and delete are compared with it.
+    accounting::VoucherSeen m_seen;
     VoucherEntryPart *m_part;
 
 private:

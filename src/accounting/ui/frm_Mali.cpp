@@ -129,7 +129,7 @@ Result<qint64> HandVoucherForm::store()
 
 Status HandVoucherForm::erase()
 {
-    return accounting::Vouchers(m_session.db(), m_session.userId).removeHand(*m_voucherNo);
+    return accounting::Vouchers(m_session.db(), m_session.userId).removeHand(m_seen);
 }
 
 bool HandVoucherForm::loadVoucher(qint64 voucherNo)
@@ -139,6 +139,7 @@ bool HandVoucherForm::loadVoucher(qint64 voucherNo)
         m_prompter.error(stored.message());
         return false;
     }
+    m_seen = stored->seen;
     const accounting::HandVoucher &v = stored->voucher;
     option(v.option)->setChecked(true);
     chooseInList(v.partyId);

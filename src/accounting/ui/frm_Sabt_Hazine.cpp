@@ -70,7 +70,7 @@ Result<qint64> ExpenseVoucherForm::store()
 
 Status ExpenseVoucherForm::erase()
 {
-    return accounting::Vouchers(m_session.db(), m_session.userId).removeExpense(*m_voucherNo);
+    return accounting::Vouchers(m_session.db(), m_session.userId).removeExpense(m_seen);
 }
 
 bool ExpenseVoucherForm::loadVoucher(qint64 voucherNo)
@@ -80,6 +80,7 @@ bool ExpenseVoucherForm::loadVoucher(qint64 voucherNo)
         m_prompter.error(stored.message());
         return false;
     }
+    m_seen = stored->seen;
     const accounting::ExpenseVoucher &v = stored->voucher;
     chooseInList(v.headingId);
     m_expense->setValue(v.expenseAmount);

@@ -362,6 +362,7 @@ frm_R_Edit::frm_R_Edit(core::Session &session, core::Prompter &prompter, qint64 
     auto driver = m_drivers.load(code);
     if (!succeeded(driver.status()))
         return;
+    m_driver = driver.value();
     fill(code, driver->fields);
     m_loaded = true;
     findChild<QLineEdit *>(QStringLiteral("T2"))->setFocus();
@@ -369,7 +370,7 @@ frm_R_Edit::frm_R_Edit(core::Session &session, core::Prompter &prompter, qint64 
 
 bool frm_R_Edit::store(const records::DriverFields &fields)
 {
-    return stored(m_drivers.edit(m_driverCode, fields), m_driverCode);
+    return stored(m_drivers.edit(m_driver, fields), m_driverCode);
 }
 
 } // namespace tavo::ui

@@ -112,6 +112,7 @@ protected:
 
 private:
     qint64 m_driverCode;
+    records::Driver m_driver;   // as loaded: the save is compared with it
 };
 
 } // namespace tavo::ui

@@ -104,7 +104,7 @@ frm_Edit_Kala::frm_Edit_Kala(records::Goods &goods, const records::GoodsItem &it
                              QWidget *parent)
     : NameDialog(QStringLiteral("frm_Edit_Kala"), QStringLiteral("اصلاح کالا"), QStringLiteral(": نام کالا"),
                  QStringLiteral(": کد کالا"), prompter, parent),
-      m_goods(goods), m_id(item.id)
+      m_goods(goods), m_item(item)
 {
     nameBox()->setText(item.name.trimmed());
     codeBox()->setText(item.code.trimmed());
@@ -113,9 +113,9 @@ frm_Edit_Kala::frm_Edit_Kala(records::Goods &goods, const records::GoodsItem &it
 
 Result<qint64> frm_Edit_Kala::store(const QString &name, const QString &code)
 {
-    if (Status s = m_goods.renameItem(m_id, name, code); !s)
+    if (Status s = m_goods.renameItem(m_item, name, code); !s)
         return s;
-    return m_id;
+    return m_item.id;
 }
 
 // ---- groups --------------------------------------------------------------------------------------

@@ -75,7 +75,7 @@ protected:
 
 private:
     records::Goods &m_goods;
-    qint64 m_id;
+    records::GoodsItem m_item;   // as the catalogue read it: the save is compared with it
 };
 
 // A main group (mainGroup 0) or a sub-group of mainGroup.

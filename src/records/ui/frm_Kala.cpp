@@ -298,12 +298,12 @@ void frm_Kala::writeDetail(records::GoodsDetail detail, const QVariant &value)
                               : stored.toString().trimmed() == value.toString();
         if (same)
             return;
-        if (Status s = m_goods.setDetail(id, detail, value); !s) {
-            m_prompter.error(s.message());
+        auto written = m_goods.setDetail(item, detail, value);
+        if (!written) {
+            m_prompter.error(written.message());
             return;
         }
-        if (auto fresh = m_goods.item(id))
-            item = fresh.value();
+        item = written.value();
         return;
     }
 }
@@ -341,19 +341,21 @@ void frm_Kala::unitChosen(int index)
     if (unit == item->unit)
         return;
     const qint64 id = item->id;
+    const records::GoodsItem loaded = *item;
     if (!m_prompter.askBeforeLosing(core::titles::warning(),
                                     records::Goods::unitChangeQuestion(item->name, item->unit, unit))) {
         showUnitOf(item);
         return;
     }
-    if (Status s = m_goods.setUnit(id, unit); !s) {
-        m_prompter.error(s.message());
+    auto written = m_goods.setUnit(loaded, unit);
+    if (!written) {
+        m_prompter.error(written.message());
         showUnitOf(shownItem());
         return;
     }
     for (records::GoodsItem &i : m_items)
         if (i.id == id)
-            i.unit = unit;
+            i = written.value();
 }
 
 void frm_Kala::updateButtons()
