@@ -215,7 +215,7 @@ Result<report::ReportRequest> commandReportRequest(db::Database &db, const Repor
         auto listed = Balances(db).run(PartyKind::Customer, list, filter);
         if (!listed)
             return listed.status();
-        return balanceListRequest(PartyKind::Customer, list, filter, listed.value());
+        return balanceListRequest(PartyKind::Customer, list, filter, listed.value(), currencyWord);
     }
     case CommandReport::CashFunds: {
         PeriodBoxes boxes;
@@ -224,7 +224,7 @@ Result<report::ReportRequest> commandReportRequest(db::Database &db, const Repor
         auto funds = CashFunds(db).run(c.cashColumn, c.from.isEmpty() ? PeriodOption::All : PeriodOption::Dates, boxes);
         if (!funds)
             return funds.status();
-        return cashFundsRequest(c.cashColumn, funds.value());
+        return cashFundsRequest(c.cashColumn, funds.value(), currencyWord);
     }
     }
     return Status::failure(QStringLiteral("گزارش ساخته نشد."));
