@@ -476,7 +476,8 @@ TEST_F(WaybillScreens, AnEditIsSavedWithItsSettlementAndStoredFiguresStandUntilA
     auto *drivers = find<QComboBox>(&edit, "Cbo_Driver");
     drivers->setCurrentIndex(drivers->findData(second));
     find<QLineEdit>(&edit, "T3")->setText(QStringLiteral("941"));
-    QTest::keyClick(&edit, Qt::Key_F6);
+    edit.setGoodsPicker([this] { return std::optional<records::GoodsRow>(rice); });
+    edit.addGoodsLine();
     ASSERT_EQ(edit.goods()->rowCount(), 2);
     find<QPushButton>(&edit, "cmd_Save")->click();
     ASSERT_TRUE(settled) << t->prompter().lastText().toStdString();
