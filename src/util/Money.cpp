@@ -119,6 +119,18 @@ Money Money::percent(double pct) const
     return Money(qint64(raw));
 }
 
+Money Money::percentInWholeRials(double pct) const
+{
+    if (!std::isfinite(pct) || std::abs(pct) > 1e12)
+        return Money();
+    const __int128 micro = std::llround(pct * 1e6);
+    const __int128 rials = divideRounded(__int128(m_raw) * micro, __int128(100) * 1'000'000 * Scale);
+    const __int128 raw = rials * Scale;
+    if (!fitsInQint64(raw))
+        return Money(raw < 0 ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max());
+    return Money(qint64(raw));
+}
+
 QString Money::format() const
 {
     const quint64 magnitude = m_raw < 0 ? 0 - quint64(m_raw) : quint64(m_raw);

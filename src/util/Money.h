@@ -31,6 +31,9 @@ public:
     // percentage is taken to six decimals; a non-finite one gives zero, a result beyond the range
     // saturates.
     Money percent(double pct) const;
+    // The same rounded once, straight to a whole rial (halves away from zero): 3.3333 percent of
+    // 15 rials (0.499995) is 0, not the 1 that rounding to 1/10,000 first would give.
+    Money percentInWholeRials(double pct) const;
 
     // The one way an amount is shown and printed: rials with thousands separators and, only where
     // there is one, the fraction without trailing zeros: "0", "1,234,567", "-1,234", "2.75",

@@ -88,6 +88,31 @@ QString amountInWordsWithUnit(double x, const QString &unitWord)
     return words + unitWord;
 }
 
+QString moneyInWords(Money amount)
+{
+    if (amount < Money())
+        return {};
+    const qint64 whole = amount.raw() / Money::Scale;
+    QString fraction = QString::number(amount.raw() % Money::Scale).rightJustified(4, u'0');
+    while (fraction.endsWith(u'0'))
+        fraction.chop(1);
+    const QString wholeWords = amountInWords(double(whole));
+    if (fraction.isEmpty() || wholeWords == QStringView(OutOfRange))
+        return wholeWords;
+    // Tenths, hundredths, thousandths or ten-thousandths, by the number of decimals shown.
+    static const char16_t *const parts[] = {u"دهم ", u"صدم ", u"هزارم ", u"ده هزارم "};
+    const QString fractionWords = amountInWords(fraction.toDouble()) + QString::fromUtf16(parts[fraction.size() - 1]);
+    return whole == 0 ? fractionWords : wholeWords + QStringLiteral("و ") + fractionWords;
+}
+
+QString moneyInWordsWithUnit(Money amount, const QString &unitWord)
+{
+    const QString words = moneyInWords(amount);
+    if (words.isEmpty() || words == QStringView(OutOfRange))
+        return words;
+    return words + unitWord;
+}
+
 QString outOfRangeText()
 {
     return QString::fromUtf16(OutOfRange);

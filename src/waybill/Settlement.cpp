@@ -33,8 +33,8 @@ Result<SettlementRates> SettlementRates::load(db::Database &db, qint64 driverId)
 
 Shares SettlementCalc::shares(Money freight, const SettlementRates &rates)
 {
-    return {freight.percent(rates.office.garagePercent), freight.percent(rates.office.terminalPercent),
-            freight.percent(rates.driverPercent)};
+    return {freight.percentInWholeRials(rates.office.garagePercent), freight.percentInWholeRials(rates.office.terminalPercent),
+            freight.percentInWholeRials(rates.driverPercent)};
 }
 
 Money SettlementCalc::total(const Charges &c, const Shares &s)
@@ -65,9 +65,16 @@ QString SettlementCalc::debtorMark(const PaymentSplit &split)
 
 SettlementReview SettlementCalc::review(const StoredSettlement &stored, const SettlementRates &rates)
 {
+    if (stored.driverChanged())
+        return rework(stored, stored.figures.charges, rates);
+    return {stored.figures, QString()};
+}
+
+SettlementReview SettlementCalc::rework(const StoredSettlement &stored, const Charges &charges, const SettlementRates &rates)
+{
     SettlementReview r;
     const SettlementFigures &was = stored.figures;
-    r.figures = figures(was.charges, was.split, rates);
+    r.figures = figures(charges, was.split, rates);
     const SettlementFigures &now = r.figures;
 
     QStringList changed;
@@ -82,9 +89,7 @@ SettlementReview SettlementCalc::review(const StoredSettlement &stored, const Se
     for (const auto &[name, before, after] : figures)
         if (before != after)
             changed << QStringLiteral("%1 از %2 به %3").arg(name, before.format(), after.format());
-    if (changed.isEmpty())
-        return r;
-    r.changes = QStringLiteral("ارقام با نرخ ها و راننده فعلي دوباره حساب شد: ") + changed.join(QStringLiteral("، "))
+    r.changes = reworkedText() + (changed.isEmpty() ? QString() : QStringLiteral(": ") + changed.join(QStringLiteral("، ")))
                 + QLatin1Char('.');
     if (now.split.sum() != now.total)
         r.changes += QStringLiteral(" مبالغ دريافتي را با جمع کل تازه برابر کنيد.");
@@ -197,6 +202,7 @@ Result<StoredSettlement> Settlement::stored(qint64 waybillId)
     f.split = {money("M_Nagdi"), money("M_Cheq"), money("M_Nesiye"), money("M_Takhfif")};
     s.voucherDate = w->date;
     s.driverId = w->driverId;
+    s.storedDriverId = w->driverId;
     s.driver = w->driver;
     if (w->voucherNo) {
         auto seen = accounting::Posting(m_db, m_userId).look(*w->voucherNo);
@@ -234,6 +240,19 @@ QString Settlement::settledMeanwhileMessage(qint64 voucherNo)
 
 Result<qint64> Settlement::settle(const SettlementInput &input)
 {
+    auto posted = post(input);
+    if (posted || !input.edit)
+        return posted;
+    // Another seat may have stored the edit's number since the check: the unique index refused
+    // this save, and the user gets the same message as for any duplicate.
+    auto other = Waybills(m_db, m_userId).duplicateOf(input.waybillId, input.edit->entry.number);
+    if (other && other.value())
+        return Status::failure(Waybills::duplicateMessage(textfold::toAsciiDigits(input.edit->entry.number.trimmed()), *other.value()));
+    return posted;
+}
+
+Result<qint64> Settlement::post(const SettlementInput &input)
+{
     const SettlementFigures &f = input.figures;
     const QString date = textfold::toAsciiDigits(input.voucherDate.trimmed());
     if (!modDate::isValidDateText(date))
@@ -255,9 +274,19 @@ Result<qint64> Settlement::settle(const SettlementInput &input)
     if (!tx.active())
         return tx.status();
     Waybills store(m_db, m_userId);
+    store.setStepHook(m_hook);
     auto loaded = store.loadLocked(input.waybillId);
     if (!loaded)
         return loaded.status();
+    const std::optional<qint64> voucherSeenOnRow = loaded->voucherNo;
+    if (input.edit) {
+        // The edit kept aside goes in first, inside this save: the rows below are made from it.
+        if (Status s = store.writeEdit(input.waybillId, *input.edit); !s)
+            return s;
+        loaded = store.load(input.waybillId);
+        if (!loaded)
+            return loaded.status();
+    }
     const Waybill &w = loaded.value();
     if (w.number.isEmpty())
         return Status::failure(QStringLiteral("بارنامه هنوز تاييد نشده است."));
@@ -266,8 +295,8 @@ Result<qint64> Settlement::settle(const SettlementInput &input)
     posting.setStepHook(m_hook);
     // A settled waybill keeps its voucher; one whose voucher has gone gets a new one.
     std::optional<accounting::VoucherSeen> existing;
-    if (w.voucherNo) {
-        auto now = posting.look(*w.voucherNo);
+    if (voucherSeenOnRow) {
+        auto now = posting.look(*voucherSeenOnRow);
         if (!now)
             return now.status();
         existing = now.value();

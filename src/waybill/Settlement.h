@@ -32,7 +32,8 @@ struct Charges {
     Money commission;   // T8 K_Daryafti
 };
 
-// T9 to T11, always taken from the freight alone; they may carry a fraction of a rial.
+// T9 to T11, always taken from the freight alone, each rounded to a whole rial (halves away from
+// zero), so the total is whole. A row stored before shares were rounded keeps its fraction.
 struct Shares {
     Money garage;       // D_Karag
     Money terminal;     // D_Payane
@@ -49,12 +50,12 @@ struct SettlementFigures {
 
 struct StoredSettlement;
 
-// A settled waybill opened again: the charges and the split as stored, the shares and the total
-// worked out anew from the rates and the driver the waybill now has.
+// A settled waybill opened again: the figures as stored, or, once the driver or a charge changed,
+// the shares and the total worked out anew with today's rates.
 struct SettlementReview {
     SettlementFigures figures;
-    // One line naming what the new working changed (the driver credited, each share, the total),
-    // each with its old and new figure; empty when nothing changed.
+    // Empty while the stored figures stand. Once worked out anew: a line saying so and naming what
+    // that changed (the driver credited, each share, the total), each with its old and new figure.
     QString changes;
 };
 
@@ -75,9 +76,15 @@ public:
     static bool canConfirm(const SettlementFigures &f) { return f.total > Money() && f.split.sum() == f.total; }
     // "بد" with a credit part, otherwise "---".
     static QString debtorMark(const accounting::PaymentSplit &split);
-    // The stored settlement worked out again with today's rates. The split is kept as stored;
-    // when it no longer adds up, the remaining amount shows what the clerk has to settle.
+    // A stored settlement as the screen opens it: as stored, unless the driver changed since it
+    // was posted (then worked out anew as rework() does).
     static SettlementReview review(const StoredSettlement &stored, const SettlementRates &rates);
+    // The stored settlement worked out anew from these charges with today's rates. The split is
+    // kept as stored; when it no longer adds up, the remaining amount shows what the clerk has to
+    // settle.
+    static SettlementReview rework(const StoredSettlement &stored, const Charges &charges, const SettlementRates &rates);
+    // The opening words of SettlementReview::changes.
+    static QString reworkedText() { return QStringLiteral("ارقام با نرخ ها و راننده فعلي دوباره حساب شد"); }
 };
 
 // What the screen confirms: the figures as it shows them (the shares as they were worked out,
@@ -90,6 +97,9 @@ struct SettlementInput {
     // The voucher the screen found on the waybill when it opened (StoredSettlement::seen); none
     // for a waybill not settled yet. The save is refused when the waybill no longer stands so.
     std::optional<accounting::VoucherSeen> seen;
+    // The editing screen's changes kept aside (header and goods lines), written in the same save
+    // as the voucher and the ledger rows.
+    std::optional<WaybillEdit> edit;
 };
 
 // The stored settlement of a waybill, to fill the screen in edit mode.
@@ -105,6 +115,13 @@ struct StoredSettlement {
     QString creditedDriver;
     qint64 driverId = 0;
     QString driver;
+    // The driver the waybill's row names as stored; an edit kept aside may name another (driverId).
+    qint64 storedDriverId = 0;
+
+    bool driverChanged() const
+    {
+        return driverId != storedDriverId || (creditedDriverId != 0 && creditedDriverId != driverId);
+    }
 };
 
 class Settlement {
@@ -134,6 +151,8 @@ public:
     void setStepHook(accounting::Posting::StepHook hook) { m_hook = std::move(hook); }
 
 private:
+    Result<qint64> post(const SettlementInput &input);
+
     db::Database &m_db;
     qint64 m_userId;
     accounting::Posting::StepHook m_hook;

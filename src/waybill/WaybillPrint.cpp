@@ -55,7 +55,7 @@ Result<report::ReportRequest> waybillCopyRequest(db::Database &db, qint64 waybil
     r.fields.insert(QStringLiteral("Sayer"), report::amount(total - money("Keraye") - money("Bime") - money("D_Ranande")));
     const BalanceLine line = balanceLine(balance.value());
     r.fields.insert(QStringLiteral("Sanad_ID"), w.voucherNo ? QString::number(*w.voucherNo) : QString());
-    r.fields.insert(QStringLiteral("Mablag-Factor"), modHorof::amountInWordsWithUnit(total.toDouble(), currencyWord));
+    r.fields.insert(QStringLiteral("Mablag-Factor"), modHorof::moneyInWordsWithUnit(total, currencyWord));
     r.fields.insert(QStringLiteral("No_Mande"), line.side);
     r.fields.insert(QStringLiteral("Mablag_Mande"), report::amount(line.amount));
     r.fields.insert(QStringLiteral("Vahed_Mali"), currencyWord);

@@ -316,7 +316,7 @@ Result<QVariantMap> Waybills::entryColumns(const WaybillEntry &e, const Waybill 
     return values;
 }
 
-Status Waybills::confirm(qint64 waybillId, const WaybillEntry &entry)
+Result<QString> Waybills::checked(qint64 waybillId, const WaybillEntry &entry, const std::vector<GoodsLine> &lines)
 {
     const QString number = digitsOf(entry.number);
     if (number.isEmpty())
@@ -326,45 +326,78 @@ Status Waybills::confirm(qint64 waybillId, const WaybillEntry &entry)
             return Status::failure(QStringLiteral("شماره بارنامه فقط از رقم تشکيل مي شود."));
     if (!modDate::isValidDateText(textfold::toAsciiDigits(entry.date.trimmed())))
         return Status::failure(QStringLiteral("تاريخ وارد شده صحيح نمي باشد."));
-
     if (Status s = refuseIfDuplicate(waybillId, number); !s)
         return s;
+    if (lines.empty())
+        return Status::failure(noGoodsMessage());
+    for (const GoodsLine &l : lines)
+        if (l.count < 0 || l.weight < 0)
+            return Status::failure(QStringLiteral("تعداد و وزن نمي توانند منفي باشند."));
+    return number;
+}
+
+Status Waybills::write(qint64 waybillId, const WaybillEntry &entry, const std::vector<GoodsLine> &lines, bool replaceLines)
+{
+    WaybillEntry clean = entry;
+    clean.date = textfold::toAsciiDigits(entry.date.trimmed());
+    auto stored = loadLocked(waybillId);
+    if (!stored)
+        return stored.status();
+    auto columns = entryColumns(clean, stored.value());
+    if (!columns)
+        return columns.status();
+    QVariantMap values = columns.value();
+    values.insert(QStringLiteral("Kalaha"), goodsListText(lines));
+    QStringList sets;
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        sets << db::Dialect::ident(it.key()) + QStringLiteral(" = ?");
+    db::Query q(m_db, QStringLiteral("UPDATE tbl_Barname_Group SET ") + sets.join(QStringLiteral(", "))
+                          + QStringLiteral(" WHERE ID = ?"));
+    for (const QVariant &v : values)
+        q.bind(v);
+    q.bind(waybillId);
+    if (!q.exec())
+        return q.status();
+    if (q.rowsAffected() != 1)
+        return Status::failure(missingMessage());
+    if (Status s = step(QStringLiteral("written")); !s)
+        return s;
+    if (!replaceLines)
+        return Status::success();
+    db::Query del(m_db, QStringLiteral("DELETE FROM tbl_Barname WHERE ID = ?"));
+    del.bind(waybillId);
+    if (!del.exec())
+        return del.status();
+    if (Status s = step(QStringLiteral("lines removed")); !s)
+        return s;
+    int radif = 0;
+    for (const GoodsLine &l : lines) {
+        GoodsLine copy = l;
+        copy.waybillId = waybillId;
+        copy.radif = ++radif;
+        if (Status s = insertLine(copy); !s)
+            return s;
+        if (Status s = step(QStringLiteral("line")); !s)
+            return s;
+    }
+    return Status::success();
+}
+
+Status Waybills::confirm(qint64 waybillId, const WaybillEntry &entry)
+{
     auto goods = lines(waybillId);
     if (!goods)
         return goods.status();
-    if (goods->empty())
-        return Status::failure(noGoodsMessage());
+    auto number = checked(waybillId, entry, goods.value());
+    if (!number)
+        return number.status();
     if (Status s = step(QStringLiteral("checked")); !s)
         return s;
-
-    WaybillEntry clean = entry;
-    clean.date = textfold::toAsciiDigits(entry.date.trimmed());
-
     Status written = [&]() -> Status {
         db::Transaction tx(m_db);
         if (!tx.active())
             return tx.status();
-        auto stored = loadLocked(waybillId);
-        if (!stored)
-            return stored.status();
-        auto columns = entryColumns(clean, stored.value());
-        if (!columns)
-            return columns.status();
-        QVariantMap values = columns.value();
-        values.insert(QStringLiteral("Kalaha"), goodsListText(goods.value()));
-        QStringList sets;
-        for (auto it = values.cbegin(); it != values.cend(); ++it)
-            sets << db::Dialect::ident(it.key()) + QStringLiteral(" = ?");
-        db::Query q(m_db, QStringLiteral("UPDATE tbl_Barname_Group SET ") + sets.join(QStringLiteral(", "))
-                              + QStringLiteral(" WHERE ID = ?"));
-        for (const QVariant &v : values)
-            q.bind(v);
-        q.bind(waybillId);
-        if (!q.exec())
-            return q.status();
-        if (q.rowsAffected() != 1)
-            return Status::failure(missingMessage());
-        if (Status s = step(QStringLiteral("written")); !s)
+        if (Status s = write(waybillId, entry, goods.value(), false); !s)
             return s;
         return tx.commit();
     }();
@@ -372,9 +405,64 @@ Status Waybills::confirm(qint64 waybillId, const WaybillEntry &entry)
         return written;
     // Another seat may have stored the same number since the check: the unique index refused
     // this one, and the user gets the same message as for any duplicate.
-    if (Status dup = refuseIfDuplicate(waybillId, number); !dup)
+    if (Status dup = refuseIfDuplicate(waybillId, number.value()); !dup)
         return dup;
     return written;
+}
+
+Status Waybills::confirm(qint64 waybillId, const WaybillEntry &entry, const std::vector<GoodsLine> &goods)
+{
+    auto number = checked(waybillId, entry, goods);
+    if (!number)
+        return number.status();
+    if (Status s = step(QStringLiteral("checked")); !s)
+        return s;
+    Status written = [&]() -> Status {
+        db::Transaction tx(m_db);
+        if (!tx.active())
+            return tx.status();
+        if (Status s = write(waybillId, entry, goods, true); !s)
+            return s;
+        return tx.commit();
+    }();
+    if (written)
+        return written;
+    if (Status dup = refuseIfDuplicate(waybillId, number.value()); !dup)
+        return dup;
+    return written;
+}
+
+Status Waybills::check(qint64 waybillId, const WaybillEdit &edit)
+{
+    auto number = checked(waybillId, edit.entry, edit.lines);
+    return number ? Status::success() : number.status();
+}
+
+Status Waybills::writeEdit(qint64 waybillId, const WaybillEdit &edit)
+{
+    if (m_db.transactionDepth() == 0)
+        return Status::failure(QStringLiteral("ذخيره اطلاعات انجام نشد."), QStringLiteral("writeEdit outside a transaction"));
+    auto number = checked(waybillId, edit.entry, edit.lines);
+    if (!number)
+        return number.status();
+    return write(waybillId, edit.entry, edit.lines, true);
+}
+
+Result<Waybill> Waybills::preview(qint64 waybillId, const WaybillEdit &edit)
+{
+    auto stored = load(waybillId);
+    if (!stored)
+        return stored.status();
+    WaybillEntry clean = edit.entry;
+    clean.date = textfold::toAsciiDigits(edit.entry.date.trimmed());
+    auto columns = entryColumns(clean, stored.value());
+    if (!columns)
+        return columns.status();
+    QVariantMap all = stored->columns;
+    for (auto it = columns->cbegin(); it != columns->cend(); ++it)
+        all.insert(it.key(), it.value());
+    all.insert(QStringLiteral("Kalaha"), goodsListText(edit.lines));
+    return fromColumns(waybillId, all);
 }
 
 Status Waybills::cancelEntry(qint64 waybillId)
@@ -427,8 +515,13 @@ Result<Waybill> Waybills::load(qint64 waybillId)
         return row.status();
     if (!row.value())
         return Status::failure(missingMessage());
+    return fromColumns(waybillId, *row.value());
+}
+
+Waybill Waybills::fromColumns(qint64 waybillId, const QVariantMap &columns)
+{
     Waybill w;
-    w.columns = *row.value();
+    w.columns = columns;
     const QVariantMap &c = w.columns;
     auto text = [&](const char *name) { return c.value(QString::fromLatin1(name)).toString(); };
     auto id = [&](const char *name) { return c.value(QString::fromLatin1(name)).toLongLong(); };

@@ -66,6 +66,13 @@ struct Waybill {
     QVariantMap columns;    // every column as stored (money as Money), for printing
 };
 
+// An edit of a waybill kept aside until it is saved: the entry columns as the screen shows them and
+// the goods lines in their order (their Line_ID is not used; the lines are written anew).
+struct WaybillEdit {
+    WaybillEntry entry;
+    std::vector<GoodsLine> lines;
+};
+
 // What the editing screen keeps to undo its writes on Cancel: the waybill's entry columns and all
 // of its goods lines (however many there are).
 struct WaybillSnapshot {
@@ -127,6 +134,18 @@ public:
     // (a driver's name kept by hand, the vehicle and plate it travelled with, the customer's
     // mobile of that day); only a record chosen anew brings its names from the base tables.
     Status confirm(qint64 waybillId, const WaybillEntry &entry);
+    // The same with the goods lines the screen holds: the entry columns and these lines (in place
+    // of those stored) in one transaction.
+    Status confirm(qint64 waybillId, const WaybillEntry &entry, const std::vector<GoodsLine> &lines);
+    // The checks of confirm() on an edit kept aside, without writing anything.
+    Status check(qint64 waybillId, const WaybillEdit &edit);
+    // Inside the caller's transaction: the checks, then the entry columns and the goods lines of
+    // the edit written over the waybill (its row locked). The settlement of an edited waybill
+    // calls it, so the edit, the voucher and the ledger rows are one save.
+    Status writeEdit(qint64 waybillId, const WaybillEdit &edit);
+    // The waybill as it will stand once the edit is written (names and copies read as confirm()
+    // reads them); nothing is written.
+    Result<Waybill> preview(qint64 waybillId, const WaybillEdit &edit);
 
     // Removes an unfinished waybill and its goods lines (entry Cancel). A settled waybill is
     // never removed this way.
@@ -134,6 +153,8 @@ public:
 
     // ---- Reading ----
     Result<Waybill> load(qint64 waybillId);
+    // A waybill made from its stored columns.
+    static Waybill fromColumns(qint64 waybillId, const QVariantMap &columns);
     // Inside a transaction: the waybill's row locked against other seats until the transaction
     // ends, and the waybill read as it now stands. Every save that decides from what a waybill
     // holds reads it this way.
@@ -174,6 +195,11 @@ public:
 private:
     Status step(const QString &name);
     Status refuseIfDuplicate(qint64 waybillId, const QString &number);
+    // The number, the date, the duplicate check and the goods; the number as it is stored.
+    Result<QString> checked(qint64 waybillId, const WaybillEntry &entry, const std::vector<GoodsLine> &lines);
+    // Inside a transaction: the entry columns and the goods list, and the lines themselves when
+    // given.
+    Status write(qint64 waybillId, const WaybillEntry &entry, const std::vector<GoodsLine> &lines, bool replaceLines);
     // Whether the row is there; inside a transaction it stays locked until the end of it.
     Result<bool> lockRow(qint64 waybillId);
     Result<QVariantMap> entryColumns(const WaybillEntry &entry, const Waybill &stored);

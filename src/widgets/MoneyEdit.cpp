@@ -75,11 +75,9 @@ MoneyEdit::MoneyEdit(core::Prompter &prompter, QWidget *parent) : QLineEdit(pare
     // Digits read left to right whatever the window's direction.
     setLayoutDirection(Qt::LeftToRight);
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    // Whole rials; a fraction (a share may carry one) after a point, as Money::format() shows it.
+    // Whole rials typed; a stored fraction is only ever shown (setValue), never typed.
     setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[0-9\u06F0-\u06F9\u0660-\u0669,\u066C]*"
-                                          "([.\u066B][0-9\u06F0-\u06F9\u0660-\u0669]{0,4})?")),
-        this));
+        QRegularExpression(QStringLiteral("[0-9\u06F0-\u06F9\u0660-\u0669,\u066C]*")), this));
     // Whatever set the text last (typing, setValue, setText), an amount within the range is the
     // one a refused edit goes back to.
     connect(this, &QLineEdit::textChanged, this, [this](const QString &text) {

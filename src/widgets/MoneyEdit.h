@@ -1,7 +1,8 @@
 #pragma once
-// An amount box: rials shown with thousands separators while typing, and a fraction after a point
-// where the amount has one (as Money::format() shows it). Takes ASCII, Persian and Arabic-Indic
-// digits; the value is a Money. A box left empty shows 0.
+// An amount box: whole rials shown with thousands separators while typing. Takes ASCII, Persian
+// and Arabic-Indic digits and nothing else (no point: amounts are whole rials); the value is a
+// Money. An amount set by the program is shown as Money::format() shows it, so a figure stored
+// with a fraction of a rial is shown as stored. A box left empty shows 0.
 //
 // An amount beyond what the amount in words can say (more than 999,999,999,999 rials) is refused:
 // the box keeps the amount it had and shows "عدد وارد شده خارج از محدوده مي باشد ".

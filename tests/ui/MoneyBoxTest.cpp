@@ -76,6 +76,36 @@ TEST(MoneyBox, AnAmountBeyondTheWordsIsRefusedAndTheBoxKeepsItsAmount)
     }
 }
 
+// Amounts are typed in whole rials: a decimal point of either keyboard is not taken, and a figure
+// the program sets with a fraction (a row stored so) is shown as stored.
+TEST(MoneyBox, TypedAmountsAreWholeRialsAndAStoredFractionIsShownAsStored)
+{
+    const struct {
+        const char *label;
+        QString typed;
+        QString shown;
+    } cases[] = {
+        {"a point", QStringLiteral("12.5"), QStringLiteral("125")},
+        {"a Persian decimal separator", QStringLiteral("12٫5"), QStringLiteral("125")},
+        {"Persian digits", QStringLiteral("۱۲۳۴"), QStringLiteral("1,234")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        test::ScriptedPrompter prompter;
+        widgets::MoneyEdit box(prompter);
+        box.selectAll();
+        for (const QString &k : keys(c.typed))
+            edit(&box, k);
+        EXPECT_EQ(box.text(), c.shown);
+        EXPECT_EQ(box.value(), *Money::parse(c.shown));
+    }
+    test::ScriptedPrompter prompter;
+    widgets::MoneyEdit box(prompter);
+    box.setValue(*Money::parse(QStringLiteral("64.9")));
+    EXPECT_EQ(box.text(), QStringLiteral("64.9"));
+    EXPECT_EQ(box.value(), *Money::parse(QStringLiteral("64.9")));
+}
+
 TEST(MoneyBox, EveryMoneyBoxOfEveryScreenRefusesThroughTheScreensPrompter)
 {
     auto t = test::TestSession::create();

@@ -262,7 +262,10 @@ TEST_F(WaybillScreens, ThePrintOptionsAreStoredAtOnce)
     EXPECT_TRUE(core::OfficeSettings::load(t->db())->printDriverCopy);
 }
 
-TEST_F(WaybillScreens, SharesShowTheirFractionSoTheShownPartsAddUp)
+// Shares are whole rials, so a freight that gives a fraction is settled with whole typed amounts;
+// a point is not typed, and the words say the figure shown. A waybill stored with fractions is
+// shown as stored, its words with the fraction.
+TEST_F(WaybillScreens, SharesAreWholeRialsAndAStoredFractionIsShownAsStored)
 {
     waybill::Waybills store(t->db(), 1);
     const qint64 id = store.start(QStringLiteral("1405/02/01")).value();
@@ -277,31 +280,43 @@ TEST_F(WaybillScreens, SharesShowTheirFractionSoTheShownPartsAddUp)
     QApplication::setActiveWindow(&s);
     typeAmount(s.box(4), QStringLiteral("0"));
     typeAmount(s.box(1), QStringLiteral("55"));
-    // Garage 5, terminal 3 and driver 10 percent of 55 rials, each with its fraction.
+    // Garage 5, terminal 3 and driver 10 percent of 55 rials: 2.75, 1.65 and 5.5, each rounded.
     const struct {
         int box;
         const char *shown;
-    } boxes[] = {{1, "55"}, {9, "2.75"}, {10, "1.65"}, {11, "5.5"}, {12, "64.9"}};
-    Money shownParts;
-    for (const auto &b : boxes) {
+    } boxes[] = {{1, "55"}, {9, "3"}, {10, "2"}, {11, "6"}, {12, "66"}};
+    for (const auto &b : boxes)
         EXPECT_EQ(s.box(b.box)->text(), QString::fromLatin1(b.shown)) << "T" << b.box;
-        if (b.box != 12)
-            shownParts += Money::parse(s.box(b.box)->text()).value();
-    }
-    EXPECT_EQ(shownParts, Money::parse(s.box(12)->text()).value()) << "what is shown adds up";
-    // Space moves the exact remainder into the cash box, so the split can match the total.
-    s.box(13)->setFocus();
-    QTest::keyClick(s.box(13), Qt::Key_Space);
-    EXPECT_EQ(s.box(13)->text(), QStringLiteral("64.9"));
-    EXPECT_EQ(s.box(13)->value(), s.box(12)->value());
-    EXPECT_EQ(find<QLabel>(&s, "J_Adad")->text(), QStringLiteral("64.9"));
-    EXPECT_EQ(find<QLabel>(&s, "LBagimande")->text(), QStringLiteral("0"));
-    EXPECT_TRUE(find<QPushButton>(&s, "cmd_Save")->isEnabled());
-    // A fraction can be typed too: 60 in cash and 4.9 in cheque.
     typeAmount(s.box(13), QStringLiteral("60"));
-    typeAmount(s.box(14), QStringLiteral("4.9"));
-    EXPECT_EQ(s.box(14)->value(), Money::parse(QStringLiteral("4.9")).value());
-    EXPECT_TRUE(find<QPushButton>(&s, "cmd_Save")->isEnabled());
+    typeAmount(s.box(14), QStringLiteral("5.9"));
+    EXPECT_EQ(s.box(14)->text(), QStringLiteral("59")) << "no point in an amount";
+    typeAmount(s.box(14), QStringLiteral("6"));
+    EXPECT_EQ(find<QLabel>(&s, "J_Adad")->text(), QStringLiteral("66"));
+    EXPECT_EQ(find<QLabel>(&s, "J_Hrof")->text(), QStringLiteral("شصت و شش ريال"));
+    ASSERT_TRUE(find<QPushButton>(&s, "cmd_Save")->isEnabled());
+    s.confirm();
+    ASSERT_TRUE(s.savedVoucher());
+
+    // The same waybill as stored before shares were whole rials.
+    ASSERT_TRUE(db::updateRow(t->db(), QStringLiteral("tbl_Barname_Group"), id,
+                              {{QStringLiteral("D_Karag"), Money::parse(QStringLiteral("2.75"))->raw()},
+                               {QStringLiteral("D_Payane"), Money::parse(QStringLiteral("1.65"))->raw()},
+                               {QStringLiteral("D_Ranande"), Money::parse(QStringLiteral("5.5"))->raw()},
+                               {QStringLiteral("Jame_Kol"), Money::parse(QStringLiteral("64.9"))->raw()},
+                               {QStringLiteral("M_Nagdi"), Money::parse(QStringLiteral("60"))->raw()},
+                               {QStringLiteral("M_Cheq"), Money::parse(QStringLiteral("4.9"))->raw()}}));
+    ui::frm_Check_Barname stored(t->session(), t->prompter(), id);
+    stored.show();
+    const struct {
+        int box;
+        const char *shown;
+    } asStored[] = {{9, "2.75"}, {10, "1.65"}, {11, "5.5"}, {12, "64.9"}, {14, "4.9"}};
+    for (const auto &b : asStored)
+        EXPECT_EQ(stored.box(b.box)->text(), QString::fromLatin1(b.shown)) << "T" << b.box;
+    EXPECT_EQ(find<QLabel>(&stored, "J_Adad")->text(), QStringLiteral("64.9"));
+    EXPECT_EQ(find<QLabel>(&stored, "J_Hrof")->text(), QStringLiteral("شصت و چهار و نه دهم ريال"));
+    EXPECT_EQ(find<QLabel>(&stored, "LBagimande")->text(), QStringLiteral("0"));
+    EXPECT_FALSE(find<QLabel>(&stored, "lblChanges")->isVisible());
 }
 
 TEST_F(WaybillScreens, DuplicateNumberCancelAndTheEscGuard)
@@ -352,7 +367,10 @@ TEST_F(WaybillScreens, DuplicateNumberCancelAndTheEscGuard)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbl_Barname WHERE ID = %1").arg(id)), 0);
 }
 
-TEST_F(WaybillScreens, EditingThenCancellingRestoresTheWaybillAndDeletingRemovesIt)
+// What the editing screen changes is kept aside: Confirm followed by a cancelled settlement, Cancel
+// and Esc leave the stored waybill as it was. A goods line is deleted only once it is selected,
+// and the question names it.
+TEST_F(WaybillScreens, EditingThenCancellingLeavesTheWaybillAndDeletingRemovesIt)
 {
     waybill::Waybills store(t->db(), 1);
     const qint64 id = store.start(QStringLiteral("1405/02/01")).value();
@@ -360,27 +378,51 @@ TEST_F(WaybillScreens, EditingThenCancellingRestoresTheWaybillAndDeletingRemoves
         ASSERT_TRUE(store.addLine(id, {rice.id, rice.name, rice.unit}));
     waybill::WaybillEntry e{QStringLiteral("900"), QStringLiteral("1405/02/01"), {}, 1, 1, 1, 1, customer, 1};
     ASSERT_TRUE(store.confirm(id, e));
+    const auto storedLines = store.lines(id).value();
 
     {
         ui::frm_Barname_Edit edit(t->session(), t->prompter(), id);
-        edit.setSettlementOpener([](qint64) { return false; });
+        std::optional<waybill::WaybillEdit> handedOver;
+        edit.setSettlementOpener([&](qint64) {
+            handedOver = edit.pendingEdit();
+            return false;
+        });
         edit.show();
         auto *number = find<QLineEdit>(&edit, "T3");
         EXPECT_EQ(number->text(), QStringLiteral("900"));
         number->setText(QStringLiteral("901"));
         edit.setFocus();
-        t->prompter().answer(QStringLiteral("بله"));
-        find<QTableView>(&edit, "DataGrid")->setCurrentIndex(edit.goods()->index(0, 0));
+
+        // Nothing selected: nothing is deleted, the clerk is asked to select a line first.
+        auto *grid = find<QTableView>(&edit, "DataGrid");
+        grid->clearSelection();
+        t->prompter().clear();
         find<QPushButton>(&edit, "cmd_Del")->click();
-        ASSERT_EQ(edit.goods()->rowCount(), 1);
+        EXPECT_EQ(t->prompter().texts(), QStringList{ui::WaybillForm::selectLineFirstMessage()});
+        ASSERT_EQ(edit.goods()->rowCount(), 2);
+
+        // The second line selected: the question names it and answers "خير" to Enter.
+        t->prompter().answer(QStringLiteral("بله"));
+        grid->setCurrentIndex(edit.goods()->index(1, 0));
+        find<QPushButton>(&edit, "cmd_Del")->click();
+        EXPECT_EQ(t->prompter().lastText(), QStringLiteral("رديف 2 : برنج\n") + waybill::Waybills::deleteLineQuestion());
         EXPECT_EQ(t->prompter().shown().last().defaultCaption(), QStringLiteral("خير"));
+        ASSERT_EQ(edit.goods()->rowCount(), 1);
+        EXPECT_EQ(store.lines(id)->size(), 2u) << "kept aside until the settlement saves it";
+
         find<QPushButton>(&edit, "cmd_Save")->click();
-        EXPECT_EQ(store.load(id)->number, QStringLiteral("901"));
+        ASSERT_TRUE(handedOver);
+        EXPECT_EQ(handedOver->entry.number, QStringLiteral("901"));
+        EXPECT_EQ(handedOver->lines.size(), 1u);
+        EXPECT_EQ(store.load(id)->number, QStringLiteral("900")) << "the settlement was cancelled: nothing written";
         t->prompter().answer(QStringLiteral("بله"));
         find<QPushButton>(&edit, "cmd_Cancel")->click();
     }
     EXPECT_EQ(store.load(id)->number, QStringLiteral("900"));
-    EXPECT_EQ(store.lines(id)->size(), 2u);
+    const auto after = store.lines(id).value();
+    ASSERT_EQ(after.size(), storedLines.size());
+    for (std::size_t i = 0; i < after.size(); ++i)
+        EXPECT_EQ(after[i].lineId, storedLines[i].lineId) << "the very same rows";
 
     ui::frm_Barname_Edit edit(t->session(), t->prompter(), id);
     t->prompter().answer(QStringLiteral("بله"));
@@ -388,6 +430,82 @@ TEST_F(WaybillScreens, EditingThenCancellingRestoresTheWaybillAndDeletingRemoves
     EXPECT_EQ(t->prompter().lastText(), QStringLiteral("بارنامه با کليه ضمائم (اسناد حسابداري و...) حذف مي شود آيا مطمئن هستيد؟"));
     EXPECT_EQ(t->prompter().shown().last().defaultCaption(), QStringLiteral("خير"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbl_Barname_Group")), 0);
+}
+
+// A settled waybill edited on the editing screen (its driver, a goods line, the number), then
+// settled: the settlement shows the waybill as edited, is worked out again because the driver
+// changed, and its save writes the edit with the voucher and the ledger rows. Reopened with
+// nothing changed, the stored figures are shown as stored even after the office changed its
+// rates; typing a charge works them out again and says so.
+TEST_F(WaybillScreens, AnEditIsSavedWithItsSettlementAndStoredFiguresStandUntilAChargeChanges)
+{
+    waybill::Waybills store(t->db(), 1);
+    const qint64 id = store.start(QStringLiteral("1405/02/01")).value();
+    ASSERT_TRUE(store.addLine(id, {rice.id, rice.name, rice.unit}));
+    ASSERT_TRUE(store.confirm(id, {QStringLiteral("940"), QStringLiteral("1405/02/01"), {}, 1, 1, 1, 1, customer, 1}));
+    {
+        ui::frm_Check_Barname first(t->session(), t->prompter(), id);
+        first.setReportShower([](const report::ReportRequest &) {});
+        typeAmount(first.box(1), QStringLiteral("1000000"));
+        first.box(13)->setFocus();
+        QTest::keyClick(first.box(13), Qt::Key_Space);
+        first.confirm();
+        ASSERT_TRUE(first.savedVoucher());
+    }
+    const qint64 second = db::insertRow(t->db(), QStringLiteral("tbl_Driver"),
+                                        {{QStringLiteral("Full_Name"), QStringLiteral("حسن رضايي")},
+                                         {QStringLiteral("Driver_Darsad"), 20.0}})
+                              .value();
+
+    ui::frm_Barname_Edit edit(t->session(), t->prompter(), id);
+    bool settled = false;
+    edit.setSettlementOpener([&](qint64 waybillId) {
+        ui::frm_Check_Barname s(t->session(), t->prompter(), waybillId, &edit, edit.pendingEdit());
+        s.setReportShower([](const report::ReportRequest &) {});
+        s.show();
+        EXPECT_TRUE(visualtext::withoutMarks(find<QLabel>(&s, "lblWaybill")->text()).contains(QStringLiteral("حسن رضايي")));
+        EXPECT_EQ(s.box(11)->value(), Money::fromRials(200'000)) << "the new driver's share";
+        EXPECT_TRUE(find<QLabel>(&s, "lblChanges")->isVisibleTo(&s));
+        s.box(13)->setFocus();
+        QTest::keyClick(s.box(13), Qt::Key_Space);
+        s.confirm();
+        settled = s.result() == QDialog::Accepted;
+        return settled;
+    });
+    edit.show();
+    auto *drivers = find<QComboBox>(&edit, "Cbo_Driver");
+    drivers->setCurrentIndex(drivers->findData(second));
+    find<QLineEdit>(&edit, "T3")->setText(QStringLiteral("941"));
+    edit.setGoodsPicker([this] { return std::optional<records::GoodsRow>(rice); });
+    edit.addGoodsLine();
+    ASSERT_EQ(edit.goods()->rowCount(), 2);
+    find<QPushButton>(&edit, "cmd_Save")->click();
+    ASSERT_TRUE(settled) << t->prompter().lastText().toStdString();
+    const auto w = store.load(id).value();
+    EXPECT_EQ(w.number, QStringLiteral("941"));
+    EXPECT_EQ(w.driverId, second);
+    EXPECT_EQ(store.lines(id)->size(), 2u);
+    EXPECT_EQ(w.columns.value(QStringLiteral("D_Ranande")).value<Money>(), Money::fromRials(200'000));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbl_Sanad")), 1);
+    auto problems = accounting::ledgerProblems(t->db());
+    ASSERT_TRUE(problems);
+    EXPECT_EQ(problems.value(), QStringList());
+
+    auto office = core::OfficeSettings::load(t->db()).value();
+    office.garagePercent = 6;
+    ASSERT_TRUE(office.save(t->db()));
+    ui::frm_Check_Barname again(t->session(), t->prompter(), id);
+    again.show();
+    auto *changes = find<QLabel>(&again, "lblChanges");
+    EXPECT_FALSE(changes->isVisible());
+    EXPECT_EQ(again.box(9)->value(), Money::fromRials(50'000)) << "the stored garage share";
+    EXPECT_EQ(again.box(12)->value(), w.columns.value(QStringLiteral("Jame_Kol")).value<Money>());
+    EXPECT_TRUE(find<QPushButton>(&again, "cmd_Save")->isEnabled()) << "the stored split still adds up";
+    typeAmount(again.box(5), QStringLiteral("1000"));
+    EXPECT_EQ(again.box(9)->value(), Money::fromRials(60'000)) << "worked out with today's rates";
+    EXPECT_TRUE(changes->isVisible());
+    EXPECT_TRUE(changes->text().startsWith(waybill::SettlementCalc::reworkedText())) << changes->text().toStdString();
+    EXPECT_FALSE(find<QPushButton>(&again, "cmd_Save")->isEnabled());
 }
 
 // A settled waybill whose driver was changed on the editing screen, after the office changed its
@@ -475,20 +593,39 @@ TEST_F(WaybillScreens, TheEditScreenShowsAndKeepsTheWaybillsOwnNames)
     const qint64 second = db::insertRow(t->db(), QStringLiteral("tbl_Driver"), {{QStringLiteral("Full_Name"), QStringLiteral("حسن رضايي")}}).value();
 
     ui::frm_Barname_Edit edit(t->session(), t->prompter(), id);
-    edit.setSettlementOpener([](qint64) { return false; });
+    // What the settlement would write: the waybill as the edit makes it.
+    QString written;
+    edit.setSettlementOpener([&](qint64) {
+        written = store.preview(id, *edit.pendingEdit())->driver;
+        return false;
+    });
     edit.show();
     auto *drivers = find<QComboBox>(&edit, "Cbo_Driver");
     EXPECT_EQ(drivers->currentText(), kept);
     find<QPushButton>(&edit, "cmd_Save")->click();
-    EXPECT_EQ(store.load(id)->driver, kept) << "Confirm keeps the waybill's name";
+    EXPECT_EQ(written, kept) << "Confirm keeps the waybill's name";
 
     drivers->setCurrentIndex(drivers->findData(second));
     find<QPushButton>(&edit, "cmd_Save")->click();
-    EXPECT_EQ(store.load(id)->driver, QStringLiteral("حسن رضايي"));
+    EXPECT_EQ(written, QStringLiteral("حسن رضايي"));
     drivers->setCurrentIndex(drivers->findData(1));
-    EXPECT_EQ(drivers->currentText(), QStringLiteral("علي کريمي نژاد")) << "no longer the waybill's record";
+    EXPECT_EQ(drivers->currentText(), kept) << "still the waybill's record and name";
     find<QPushButton>(&edit, "cmd_Save")->click();
-    EXPECT_EQ(store.load(id)->driver, QStringLiteral("علي کريمي نژاد")) << "chosen anew, it brings its current name";
+    EXPECT_EQ(written, kept);
+    EXPECT_EQ(store.load(id)->driver, kept) << "nothing written without a settlement";
+
+    // Once the waybill names another driver, its old record chosen anew brings its current name.
+    ASSERT_TRUE(store.confirm(id, {QStringLiteral("960"), QStringLiteral("1405/02/01"), {}, 1, 1, 1, 1, customer, second}));
+    ui::frm_Barname_Edit later(t->session(), t->prompter(), id);
+    later.setSettlementOpener([&](qint64) {
+        written = store.preview(id, *later.pendingEdit())->driver;
+        return false;
+    });
+    auto *laterDrivers = find<QComboBox>(&later, "Cbo_Driver");
+    laterDrivers->setCurrentIndex(laterDrivers->findData(1));
+    EXPECT_EQ(laterDrivers->currentText(), QStringLiteral("علي کريمي نژاد"));
+    find<QPushButton>(&later, "cmd_Save")->click();
+    EXPECT_EQ(written, QStringLiteral("علي کريمي نژاد")) << "chosen anew, it brings its current name";
 }
 
 TEST_F(WaybillScreens, SelectionScreensFindOrSayNotFound)

@@ -115,6 +115,27 @@ TEST(Money, Percentages)
     }
 }
 
+// A waybill's shares are whole rials, rounded once from the exact percentage, halves away from zero.
+TEST(Money, PercentagesInWholeRials)
+{
+    struct Case { Money base; double pct; qint64 rials; };
+    const Case cases[] = {
+        {Money::fromRials(55), 10, 6},               // 5.5
+        {Money::fromRials(55), 5, 3},                // 2.75
+        {Money::fromRials(55), 3, 2},                // 1.65
+        {Money::fromRials(15), 3.3333, 0},           // 0.499995: not rounded to 0.5 on the way
+        {Money::fromRials(1'499'900), 0.0001, 1},    // 1.4999
+        {Money::fromRials(1), 10, 0},
+        {Money::fromRials(-55), 10, -6},
+        {Money::fromRials(999'999'999'999), 100, 999'999'999'999},
+        {Money::fromRials(1), std::numeric_limits<double>::quiet_NaN(), 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.pct);
+        EXPECT_EQ(c.base.percentInWholeRials(c.pct), Money::fromRials(c.rials));
+    }
+}
+
 TEST(Money, ArithmeticAndOrder)
 {
     const Money a = *Money::parse(u"1,000.25"_s);

@@ -73,3 +73,24 @@ TEST(PersianWords, CurrencyWordFollowsOnlyAWordedAmount)
     for (const Case &c : cases)
         EXPECT_EQ(amountInWordsWithUnit(c.x, rial), c.expected) << c.x;
 }
+
+// An amount in words says the figure shown: a whole amount as before, a fraction of a rial (a row
+// stored with one) in tenths, hundredths, thousandths or ten-thousandths as it is shown.
+TEST(PersianWords, MoneyInWordsSaysTheFigureShown)
+{
+    const QString rial = u"ريال"_s;
+    struct Case { const char *shown; QString expected; };
+    const Case cases[] = {
+        {"64", u"شصت و چهار ريال"_s},
+        {"64.9", u"شصت و چهار و نه دهم ريال"_s},
+        {"2.75", u"دو و هفتاد و پنج صدم ريال"_s},
+        {"0.5", u"پنج دهم ريال"_s},
+        {"1,000.0001", u"يك هزار و يك ده هزارم ريال"_s},
+        {"0", u"صفر ريال"_s},
+        {"999,999,999,999", amountInWordsWithUnit(999'999'999'999.0, rial)},
+        {"1,000,000,000,000", u"عدد وارد شده خارج از محدوده مي باشد "_s},
+        {"-1", QString()},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(moneyInWordsWithUnit(*Money::parse(QString::fromLatin1(c.shown)), rial), c.expected) << c.shown;
+}

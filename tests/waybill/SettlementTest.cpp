@@ -43,23 +43,23 @@ TEST(SettlementCalc, SharesComeFromTheFreightAloneAndAllGoIntoTheTotal)
     EXPECT_EQ(f.total, rials(1'000'000 + 7'000 + 15'000 + 10 + 50'000 + 30'000 + 100'000));
 }
 
-TEST(SettlementCalc, ConfirmNeedsAPositiveTotalSplitExactlyEvenWithAFractionalShare)
+TEST(SettlementCalc, ConfirmNeedsAPositiveTotalSplitExactlyInWholeRials)
 {
     Charges c;
     c.freight = rials(333'333);
     const auto r = rates(5, 0, 0);
     auto f = SettlementCalc::figures(c, {}, r);
-    ASSERT_EQ(f.shares.garage, Money::fromRaw(166'666'500));   // 16,666.65 rials
+    ASSERT_EQ(f.shares.garage, rials(16'667)) << "16,666.65 rounded to a whole rial";
+    ASSERT_EQ(f.total, rials(350'000));
     EXPECT_FALSE(SettlementCalc::canConfirm(f));
 
-    // Total 349,999.65.
     f.split.cash = rials(349'000);
-    f.split.credit = Money::fromRaw(9'996'500);   // 999.65
+    f.split.credit = rials(1'000);
     EXPECT_EQ(SettlementCalc::remaining(f), Money());
     EXPECT_TRUE(SettlementCalc::canConfirm(f));
-    f.split.credit = Money::fromRaw(9'997'000);   // five hundredths too much
+    f.split.credit = rials(1'001);   // one rial too much
     EXPECT_FALSE(SettlementCalc::canConfirm(f));
-    EXPECT_EQ(SettlementCalc::remaining(f), Money::fromRaw(-500));
+    EXPECT_EQ(SettlementCalc::remaining(f), rials(-1));
 
     const auto zero = SettlementCalc::figures({}, {}, r);
     EXPECT_FALSE(SettlementCalc::canConfirm(zero)) << "nothing to settle";
@@ -359,9 +359,10 @@ TEST_P(SettlementTest, StoredSettlementFillsTheEditScreen)
     EXPECT_EQ(stored->figures.split.cash, in.figures.total);
 }
 
-// A settled waybill opened again is worked out from the waybill as it now stands: today's rates
-// and the driver it names now; the charges and the split stay as stored, and the change is named.
-TEST_P(SettlementTest, AReopenedSettlementIsWorkedOutAgainAndNamesWhatChanged)
+// A settled waybill opened again shows its stored figures, however the office's rates changed
+// since; once its driver changes it is worked out again with today's rates (the charges and the
+// split stay as stored) and the change is named. A changed charge is worked out the same way.
+TEST_P(SettlementTest, AReopenedSettlementKeepsItsFiguresUntilTheDriverOrAChargeChanges)
 {
     const qint64 id = confirmedWaybill(QStringLiteral("4100"));
     ASSERT_TRUE(waybill::Settlement(db(), 1).settle(paidInCash(id, rials(1'000'000))));
@@ -378,14 +379,13 @@ TEST_P(SettlementTest, AReopenedSettlementIsWorkedOutAgainAndNamesWhatChanged)
     };
     const std::vector<Case> cases = {
         {"nothing", [] {}, rials(100'000), rials(1'180'000), QString()},
-        {"the office's garage percentage",
+        {"the office's garage percentage: the stored figures stand",
          [&] {
              auto office = core::OfficeSettings::load(db()).value();
              office.garagePercent = 6;
              ASSERT_TRUE(office.save(db()));
          },
-         rials(100'000), rials(1'190'000),
-         opening + QStringLiteral("سهم گاراژ از 50,000 به 60,000، جمع کل از 1,180,000 به 1,190,000.") + settleAgain},
+         rials(100'000), rials(1'180'000), QString()},
         {"the driver",
          [&] {
              auto e = entry(QStringLiteral("4100"));
@@ -411,6 +411,18 @@ TEST_P(SettlementTest, AReopenedSettlementIsWorkedOutAgainAndNamesWhatChanged)
         EXPECT_EQ(review.changes, c.changes);
     }
 
+    // A charge typed anew is worked out with today's rates, and said so even where no figure moved.
+    {
+        auto rates = SettlementRates::load(db(), stored.driverId).value();
+        Charges courier = stored.figures.charges;
+        courier.courier = rials(5'000);
+        const auto reworked = SettlementCalc::rework(stored, courier, rates);
+        EXPECT_EQ(reworked.figures.total, rials(1'295'000));
+        EXPECT_TRUE(reworked.changes.startsWith(SettlementCalc::reworkedText())) << reworked.changes.toStdString();
+        const auto same = SettlementCalc::rework(stored, stored.figures.charges, rates);
+        EXPECT_TRUE(same.changes.startsWith(SettlementCalc::reworkedText()));
+    }
+
     // Saved with the split made to add up: the new driver is credited with his own share.
     auto rates = SettlementRates::load(db(), second).value();
     waybill::SettlementInput in;
@@ -425,5 +437,39 @@ TEST_P(SettlementTest, AReopenedSettlementIsWorkedOutAgainAndNamesWhatChanged)
     EXPECT_EQ(rows[1].party, second);
     EXPECT_EQ(rows[1].credit, rials(200'000));
     EXPECT_EQ(SettlementCalc::review(waybill::Settlement(db(), 1).stored(id).value(), rates).changes, QString());
+    expectBooksConsistent();
+}
+
+// An edit kept aside is written by the settlement's save: with a number another waybill carries,
+// or without goods, the save is refused with the entry screen's message and writes nothing.
+TEST_P(SettlementTest, AnEditSavedWithTheSettlementIsCheckedLikeConfirm)
+{
+    confirmedWaybill(QStringLiteral("4200"));
+    const qint64 id = confirmedWaybill(QStringLiteral("4201"), true);
+    ASSERT_TRUE(waybill::Settlement(db(), 1).settle(paidInCash(id, rials(100'000))));
+    const auto lines = waybill::Waybills(db(), 1).lines(id).value();
+    const qint64 rows = count(QStringLiteral("SELECT COUNT(*) FROM tbl_Moein"));
+
+    struct Case {
+        const char *what;
+        QString number;
+        std::vector<waybill::GoodsLine> lines;
+        QString message;
+    };
+    const Case cases[] = {
+        {"a number in use", QStringLiteral("4200"), lines, waybill::Waybills::duplicateMessage(QStringLiteral("4200"), QStringLiteral("رضا احمدي"))},
+        {"no goods", QStringLiteral("4202"), {}, waybill::Waybills::noGoodsMessage()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        auto in = paidInCash(id, rials(200'000));
+        in.edit = waybill::WaybillEdit{entry(c.number), c.lines};
+        auto saved = waybill::Settlement(db(), 1).settle(in);
+        ASSERT_FALSE(saved);
+        EXPECT_EQ(saved.message(), c.message);
+        EXPECT_EQ(waybill::Waybills(db(), 1).load(id)->number, QStringLiteral("4201"));
+        EXPECT_EQ(waybill::Waybills(db(), 1).lines(id)->size(), 2u);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbl_Moein")), rows);
+    }
     expectBooksConsistent();
 }

@@ -1,5 +1,6 @@
 // The two printed copies of a settled waybill, on both engines: the printed parts add up to the
-// printed total (shares keep their fraction), every amount stands beside its own caption, the
+// printed total and the words say it (shares are whole rials; a row stored with fractions prints
+// as stored), every amount stands beside its own caption, the
 // plate reads as written on it, and goods counts are totalled only over lines of one unit.
 #include "WaybillFixture.h"
 #include "report/PdfText.h"
@@ -7,6 +8,7 @@
 #include "report/ReportEngine.h"
 #include "report/ReportTable.h"
 #include "report/ReportTemplate.h"
+#include "util/PersianWords.h"
 #include "waybill/WaybillPrint.h"
 
 #include <QTemporaryDir>
@@ -85,46 +87,98 @@ protected:
     }
 };
 
-TEST_P(WaybillPrint, ThePrintedPartsAddUpToThePrintedTotal)
+// Waybills with awkward freights (garage 5, terminal 3 percent, the driver's own percentage): each
+// share is rounded to a whole rial, so the total is whole and is settled with whole typed amounts;
+// on both printed copies the parts add up to the total and the total in words says that figure.
+TEST_P(WaybillPrint, AwkwardFreightsSettleInWholeRialsAndThePrintedCopiesAgree)
 {
-    // Freight 55 with garage 5, terminal 3 and driver 10 percent: shares 2.75, 1.65 and 5.5.
-    const qint64 id = settled(QStringLiteral("1201"), rials(55));
+    struct Case {
+        const char *what;
+        qint64 freight;
+        double driverPercent;
+        qint64 garage, terminal, driver, total;
+    };
+    const Case cases[] = {
+        {"shares ending in .5 (2.75, 1.65, 5.5)", 55, 10, 3, 2, 6, 66},
+        {"a share ending in .4999", 1'499'900, 0.0001, 74'995, 44'997, 1, 1'619'893},
+        {"a share of 0.499995, not rounded to .5 on the way", 15, 3.3333, 1, 0, 0, 16},
+        {"one rial", 1, 10, 0, 0, 0, 1},
+        {"the largest amount", 847'457'627'117, 10, 42'372'881'356, 25'423'728'814, 84'745'762'712, 999'999'999'999},
+    };
     const QStringList charges = {"Keraye", "Bime", "Darai", "H_Peyk", "M_Bargiri", "H_Janebi", "K_Daryafti",
                                  "D_Karag", "D_Payane", "D_Ranande"};
+    const QStringList parts = {"M_Nagdi", "M_Cheq", "M_Nesiye", "M_Takhfif"};
     QTemporaryDir dir;
-    for (const waybill::WaybillCopy copy : kCopies) {
-        const report::ReportRequest r = copyOf(id, copy);
-        SCOPED_TRACE(r.name.toStdString());
-        auto printed = [&](const QString &field) {
-            const auto m = Money::parse(report::fieldText(r.fields.value(field)));
-            EXPECT_TRUE(m) << field.toStdString() << " prints " << report::fieldText(r.fields.value(field)).toStdString();
-            return m.value_or(Money());
-        };
-        EXPECT_EQ(report::fieldText(r.fields.value(QStringLiteral("D_Karag"))), QStringLiteral("2.75"));
-        EXPECT_EQ(report::fieldText(r.fields.value(QStringLiteral("D_Payane"))), QStringLiteral("1.65"));
-        EXPECT_EQ(report::fieldText(r.fields.value(QStringLiteral("D_Ranande"))), QStringLiteral("5.5"));
-        EXPECT_EQ(report::fieldText(r.fields.value(QStringLiteral("Jame_Kol"))), QStringLiteral("64.9"));
-        Money sum;
-        for (const QString &field : charges)
-            sum += printed(field);
-        EXPECT_EQ(sum, printed(QStringLiteral("Jame_Kol")));
-        // The driver copy's lines: freight, insurance, the driver's share and the rest.
-        EXPECT_EQ(printed(QStringLiteral("Keraye")) + printed(QStringLiteral("Bime")) + printed(QStringLiteral("D_Ranande"))
-                      + printed(QStringLiteral("Sayer")),
-                  printed(QStringLiteral("Jame_Kol")));
-        EXPECT_EQ(printed(QStringLiteral("M_Nagdi")), printed(QStringLiteral("Jame_Kol")));
+    int number = 1200;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(db::updateRow(db(), QStringLiteral("tbl_Driver"), driver, {{QStringLiteral("Driver_Darsad"), c.driverPercent}}));
+        const qint64 id = confirmedWaybill(QString::number(++number));
+        auto in = settlement(id, rials(c.freight));
+        EXPECT_EQ(in.figures.shares.garage, rials(c.garage));
+        EXPECT_EQ(in.figures.shares.terminal, rials(c.terminal));
+        EXPECT_EQ(in.figures.shares.driver, rials(c.driver));
+        ASSERT_EQ(in.figures.total, rials(c.total));
+        // Typed as whole rials: one rial on credit, the rest in cash.
+        in.figures.split.credit = rials(1);
+        in.figures.split.cash = rials(c.total - 1);
+        auto saved = waybill::Settlement(db(), 1).settle(in);
+        ASSERT_TRUE(saved) << saved.message().toStdString() << saved.status().detail().toStdString();
 
-        // And on paper.
-        const QString pdf = dir.filePath(r.name + QStringLiteral(".pdf"));
-        ASSERT_TRUE(report::ReportEngine().exportPdf(r, pdf));
-        const QString text = test::pdfText(pdf);
-        for (const char *amount : {"55", "5.5", "64.9"})
-            EXPECT_TRUE(text.contains(test::folded(QString::fromLatin1(amount)))) << amount;
-        if (copy == waybill::WaybillCopy::Archive) {
-            for (const char *amount : {"2.75", "1.65"})
-                EXPECT_TRUE(text.contains(test::folded(QString::fromLatin1(amount)))) << amount;
+        for (const waybill::WaybillCopy copy : kCopies) {
+            const report::ReportRequest r = copyOf(id, copy);
+            SCOPED_TRACE(r.name.toStdString());
+            auto printed = [&](const QString &field) {
+                const auto m = Money::parse(report::fieldText(r.fields.value(field)));
+                EXPECT_TRUE(m) << field.toStdString() << " prints " << report::fieldText(r.fields.value(field)).toStdString();
+                return m.value_or(Money());
+            };
+            const Money total = printed(QStringLiteral("Jame_Kol"));
+            EXPECT_EQ(total, rials(c.total));
+            Money sum, paid;
+            for (const QString &field : charges)
+                sum += printed(field);
+            for (const QString &field : parts)
+                paid += printed(field);
+            EXPECT_EQ(sum, total);
+            EXPECT_EQ(paid, total);
+            // The driver copy's lines: freight, insurance, the driver's share and the rest.
+            EXPECT_EQ(printed(QStringLiteral("Keraye")) + printed(QStringLiteral("Bime")) + printed(QStringLiteral("D_Ranande"))
+                          + printed(QStringLiteral("Sayer")),
+                      total);
+            const QString words = r.fields.value(QStringLiteral("Mablag-Factor")).toString();
+            EXPECT_EQ(words, modHorof::amountInWordsWithUnit(double(c.total), QStringLiteral("ريال")));
+
+            // And on paper: the total, the shares the copy prints, and the same words.
+            const QString pdf = dir.filePath(QStringLiteral("%1-%2.pdf").arg(r.name).arg(number));
+            ASSERT_TRUE(report::ReportEngine().exportPdf(r, pdf));
+            const QString text = test::pdfText(pdf);
+            QStringList amounts = {total.format(), rials(c.driver).format()};
+            if (copy == waybill::WaybillCopy::Archive)
+                amounts << rials(c.garage).format() << rials(c.terminal).format();
+            for (const QString &amount : amounts)
+                EXPECT_TRUE(text.contains(test::folded(amount))) << amount.toStdString();
+            EXPECT_TRUE(QString(text).remove(QLatin1Char('\n')).contains(test::folded(words))) << words.toStdString();
         }
     }
+}
+
+// A waybill stored before shares were whole rials keeps its fractions: printed as stored, with
+// parts that add up to the printed total and words that say that total with its fraction.
+TEST_P(WaybillPrint, AWaybillStoredWithFractionsIsPrintedAsStored)
+{
+    const qint64 id = confirmedWaybill(QStringLiteral("1301"));
+    auto in = settlement(id, rials(55));
+    in.figures.shares = {*Money::parse(QStringLiteral("2.75")), *Money::parse(QStringLiteral("1.65")),
+                         *Money::parse(QStringLiteral("5.5"))};
+    in.figures.total = waybill::SettlementCalc::total(in.figures.charges, in.figures.shares);
+    in.figures.split.cash = in.figures.total;
+    ASSERT_TRUE(waybill::Settlement(db(), 1).settle(in));
+    const report::ReportRequest r = copyOf(id, waybill::WaybillCopy::Archive);
+    for (const auto &[field, shown] : {std::pair{"D_Karag", "2.75"}, {"D_Payane", "1.65"}, {"D_Ranande", "5.5"},
+                                       {"Jame_Kol", "64.9"}, {"M_Nagdi", "64.9"}})
+        EXPECT_EQ(report::fieldText(r.fields.value(QString::fromLatin1(field))), QString::fromLatin1(shown)) << field;
+    EXPECT_EQ(r.fields.value(QStringLiteral("Mablag-Factor")).toString(), QStringLiteral("شصت و چهار و نه دهم ريال"));
 }
 
 TEST_P(WaybillPrint, EveryAmountStandsBesideItsOwnCaption)

@@ -24,7 +24,6 @@ Status GoodsLineModel::load(qint64 waybillId)
     if (!lines)
         return lines.status();
     beginResetModel();
-    m_waybillId = waybillId;
     m_lines = std::move(lines).value();
     endResetModel();
     return Status::success();
@@ -33,6 +32,29 @@ Status GoodsLineModel::load(qint64 waybillId)
 const waybill::GoodsLine *GoodsLineModel::line(int row) const
 {
     return row >= 0 && row < int(m_lines.size()) ? &m_lines[std::size_t(row)] : nullptr;
+}
+
+int GoodsLineModel::append(const waybill::GoodsChoice &goods)
+{
+    waybill::GoodsLine l;
+    l.radif = m_lines.empty() ? 1 : m_lines.back().radif + 1;
+    l.goodsId = goods.id;
+    l.goodsName = goods.name;
+    l.unit = goods.unit;
+    const int row = int(m_lines.size());
+    beginInsertRows({}, row, row);
+    m_lines.push_back(l);
+    endInsertRows();
+    return row;
+}
+
+void GoodsLineModel::removeLine(int row)
+{
+    if (!line(row))
+        return;
+    beginRemoveRows({}, row, row);
+    m_lines.erase(m_lines.begin() + row);
+    endRemoveRows();
 }
 
 int GoodsLineModel::rowCount(const QModelIndex &parent) const
@@ -97,14 +119,10 @@ bool GoodsLineModel::setData(const QModelIndex &index, const QVariant &value, in
         count = typed.isEmpty() ? 0 : typed.toLongLong(&ok);
     else
         weight = typed.isEmpty() ? 0 : typed.toDouble(&ok);
-    if (!ok)
+    if (!ok || count < 0 || weight < 0)
         return false;
     if (count == l.count && weight == l.weight)
         return true;
-    if (Status s = m_store.setLineAmounts(l.lineId, count, weight); !s) {
-        Q_EMIT failed(s.message());
-        return false;
-    }
     l.count = count;
     l.weight = weight;
     Q_EMIT dataChanged(index, index);

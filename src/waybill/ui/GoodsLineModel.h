@@ -1,7 +1,8 @@
 #pragma once
 // The goods grid of the entry and editing screens: the lines of one waybill with the columns
-// goods name, count, unit and weight. Only count and weight are editable; an edit is stored at
-// once. The editor takes digits only (and one decimal point for the weight).
+// goods name, count, unit and weight. Only count and weight are editable. Lines added, changed and
+// removed are kept here until the screen's Confirm writes them with the rest of the waybill. The
+// editor takes digits only (and one decimal point for the weight).
 #include "waybill/Waybills.h"
 
 #include <QAbstractTableModel>
@@ -16,10 +17,13 @@ public:
 
     GoodsLineModel(waybill::Waybills &store, QObject *parent = nullptr);
 
-    // Reads the lines of the waybill again.
+    // Reads the stored lines of the waybill.
     Status load(qint64 waybillId);
     const std::vector<waybill::GoodsLine> &lines() const { return m_lines; }
     const waybill::GoodsLine *line(int row) const;
+    // A line for the chosen goods at the end, with count and weight 0; its row.
+    int append(const waybill::GoodsChoice &goods);
+    void removeLine(int row);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -29,14 +33,11 @@ public:
     bool setData(const QModelIndex &index, const QVariant &value, int role) override;
 
 Q_SIGNALS:
-    // A count or weight was stored.
+    // A count or weight was changed.
     void lineEdited();
-    // Storing an edit failed; the message is for the user.
-    void failed(const QString &message);
 
 private:
     waybill::Waybills &m_store;
-    qint64 m_waybillId = 0;
     std::vector<waybill::GoodsLine> m_lines;
 };
 

@@ -63,7 +63,7 @@ WaybillForm::WaybillForm(const QString &formName, const QString &title, core::Se
     m_pickRow = [this](LookupTable table) { return widgets::frm_Search::pick(table, this, m_session); };
     m_pickGoods = [this] { return widgets::frm_Select_Kala::pick(this, m_session); };
     m_openSettlement = [this](qint64 id) {
-        frm_Check_Barname settlement(m_session, m_prompter, id, this);
+        frm_Check_Barname settlement(m_session, m_prompter, id, this, pendingEdit());
         return settlement.isUsable() && settlement.exec() == QDialog::Accepted;
     };
     buildUi(title);
@@ -189,7 +189,6 @@ void WaybillForm::buildUi(const QString &title)
                 if (hint == QAbstractItemDelegate::SubmitModelCache)
                     enterInGrid();
             });
-    connect(m_goods, &GoodsLineModel::failed, this, [this](const QString &message) { waybillui::showError(m_prompter, message); });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { onFocusChanged(now); });
 }
 
@@ -302,32 +301,34 @@ void WaybillForm::addGoodsLine()
     const auto goods = m_pickGoods();
     if (!goods)
         return;   // closed without a choice: no line
-    auto line = m_store.addLine(m_waybillId, {goods->id, goods->name, goods->unit});
-    if (!line) {
-        waybillui::showError(m_prompter, line.message());
-        return;
-    }
+    const int row = m_goods->append({goods->id, goods->name, goods->unit});
     goodsChanged();
-    refreshGoods();
-    const int last = m_goods->rowCount() - 1;
-    m_grid->setCurrentIndex(m_goods->index(last, GoodsLineModel::Count));
+    m_grid->setCurrentIndex(m_goods->index(row, GoodsLineModel::Count));
     m_grid->setFocus();
 }
 
 void WaybillForm::deleteGoodsLine()
 {
-    const waybill::GoodsLine *line = m_goods->line(m_grid->currentIndex().isValid() ? m_grid->currentIndex().row() : 0);
-    if (!line)
+    if (m_goods->rowCount() == 0)
         return;
-    const qint64 lineId = line->lineId;
-    if (!waybillui::askBeforeLosing(m_prompter, waybill::Waybills::deleteLineQuestion()))
-        return;
-    if (Status s = m_store.deleteLine(lineId); !s) {
-        waybillui::showError(m_prompter, s.message());
+    // Only a line the user selected goes; the grid's focus frame alone does not choose one.
+    const QModelIndexList selected = m_grid->selectionModel()->selectedRows();
+    const waybill::GoodsLine *line = selected.isEmpty() ? nullptr : m_goods->line(selected.first().row());
+    if (!line) {
+        waybillui::showError(m_prompter, selectLineFirstMessage());
         return;
     }
+    const int row = selected.first().row();
+    const QString named = QStringLiteral("رديف %1 : %2").arg(row + 1).arg(line->goodsName.trimmed());
+    if (!waybillui::askBeforeLosing(m_prompter, named + QLatin1Char('\n') + waybill::Waybills::deleteLineQuestion()))
+        return;
+    m_goods->removeLine(row);
     goodsChanged();
-    refreshGoods();
+}
+
+Status WaybillForm::confirmEntry()
+{
+    return m_store.confirm(m_waybillId, entry(), m_goods->lines());
 }
 
 void WaybillForm::confirm()
@@ -336,12 +337,14 @@ void WaybillForm::confirm()
         return;
     if (editingCell())
         m_grid->setFocus();   // a cell being typed in is stored first
-    if (Status s = m_store.confirm(m_waybillId, entry()); !s) {
+    if (Status s = confirmEntry(); !s) {
         waybillui::showError(m_prompter, s.message());
         return;
     }
-    releaseKeptNames();
-    headerWritten();
+    if (!pendingEdit()) {
+        releaseKeptNames();
+        headerWritten();
+    }
     if (m_openSettlement(m_waybillId)) {
         m_leaving = true;
         QDialog::accept();

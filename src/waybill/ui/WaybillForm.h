@@ -56,6 +56,11 @@ public:
     bool escGuard() const { return m_escGuard; }
     // False when the form could not be opened (the user has been told why).
     bool isUsable() const { return m_usable; }
+    // The changes kept aside until the settlement saves them with the voucher; none where
+    // Confirm writes the waybill itself (a new waybill).
+    virtual std::optional<waybill::WaybillEdit> pendingEdit() const { return std::nullopt; }
+
+    static QString selectLineFirstMessage() { return QStringLiteral("ابتدا رديف کالاي مورد نظر را در جدول انتخاب کنيد."); }
 
 public Q_SLOTS:
     void addGoodsLine();      // cmd_Add, F6
@@ -82,6 +87,8 @@ protected:
     waybill::WaybillEntry entry() const;
 
     // Steps of the screens that differ.
+    // Confirm's checks, and for a new waybill its writing (entry columns and goods lines).
+    virtual Status confirmEntry();
     virtual void goodsChanged() {}
     virtual void headerWritten() {}
     // After the user agreed to leave: undo what the screen wrote; false keeps the screen open.

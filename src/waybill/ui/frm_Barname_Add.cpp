@@ -1,6 +1,7 @@
 #include "waybill/ui/frm_Barname_Add.h"
 
 #include "util/JalaliDate.h"
+#include "waybill/ui/GoodsLineModel.h"
 #include "waybill/ui/WaybillUiParts.h"
 #include "widgets/CommandButton.h"
 #include "widgets/JalaliDateEdit.h"
@@ -50,14 +51,12 @@ frm_Barname_Edit::frm_Barname_Edit(core::Session &session, core::Prompter &promp
     connect(remove, &QPushButton::clicked, this, &frm_Barname_Edit::deleteWaybill);
 
     loadLists();
-    auto snapshot = m_store.snapshot(waybillId);
-    auto stored = snapshot ? m_store.load(waybillId) : Result<waybill::Waybill>(snapshot.status());
+    auto stored = m_store.load(waybillId);
     if (!stored) {
         waybillui::showError(m_prompter, stored.message());
         markUnusable();
         return;
     }
-    m_snapshot = snapshot.value();
     const waybill::Waybill &w = stored.value();
     // Every list sits on the stored row under the waybill's own name for it, so an unchanged
     // list writes back its stored key and keeps that name.
@@ -74,13 +73,14 @@ frm_Barname_Edit::frm_Barname_Edit(core::Session &session, core::Prompter &promp
     list(LookupTable::Senders)->setFocus();
 }
 
-bool frm_Barname_Edit::leave()
+std::optional<waybill::WaybillEdit> frm_Barname_Edit::pendingEdit() const
 {
-    if (Status s = m_store.restore(m_snapshot, m_headerRewritten, m_goodsChanged); !s) {
-        waybillui::showError(m_prompter, s.message());
-        return false;
-    }
-    return true;
+    return waybill::WaybillEdit{entry(), goods()->lines()};
+}
+
+Status frm_Barname_Edit::confirmEntry()
+{
+    return m_store.check(waybillId(), {entry(), goods()->lines()});
 }
 
 void frm_Barname_Edit::deleteWaybill()
@@ -91,8 +91,6 @@ void frm_Barname_Edit::deleteWaybill()
         waybillui::showError(m_prompter, s.message());
         return;
     }
-    // Nothing is left to restore.
-    m_headerRewritten = false;
     m_goodsChanged = false;
     QDialog::accept();
 }

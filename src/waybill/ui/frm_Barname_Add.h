@@ -16,29 +16,29 @@ protected:
     bool leave() override;
 };
 
-// The editing screen of one stored waybill: the snapshot taken at opening is written back on
-// Cancel; Confirm re-runs the settlement, which keeps the voucher number; cmd_Del_Barname deletes
-// the waybill with its voucher and ledger rows.
+// The editing screen of one stored waybill. What is changed here (the entry columns, goods lines
+// added, changed or removed) is kept aside: Confirm checks it and opens the settlement, whose save
+// writes it with the voucher and the ledger rows in one transaction. Cancel, Esc or a program that
+// dies on the way leave the waybill as it was. cmd_Del_Barname deletes the waybill with its
+// voucher and ledger rows.
 class frm_Barname_Edit : public WaybillForm {
     Q_OBJECT
 public:
     frm_Barname_Edit(core::Session &session, core::Prompter &prompter, qint64 waybillId, QWidget *parent = nullptr);
 
     static QString title() { return QStringLiteral("  ويرايش بارنامه"); }
-    bool headerRewritten() const { return m_headerRewritten; }
     bool goodsWereChanged() const { return m_goodsChanged; }
+    std::optional<waybill::WaybillEdit> pendingEdit() const override;
 
 public Q_SLOTS:
     void deleteWaybill();   // cmd_Del_Barname
 
 protected:
+    Status confirmEntry() override;
     void goodsChanged() override { m_goodsChanged = true; }
-    void headerWritten() override { m_headerRewritten = true; }
-    bool leave() override;
+    bool leave() override { return true; }
 
 private:
-    waybill::WaybillSnapshot m_snapshot;
-    bool m_headerRewritten = false;
     bool m_goodsChanged = false;
 };
 

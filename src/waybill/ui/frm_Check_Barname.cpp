@@ -79,8 +79,9 @@ QString heading(const waybill::Waybill &w, std::optional<qint64> voucherNo)
 
 } // namespace
 
-frm_Check_Barname::frm_Check_Barname(core::Session &session, core::Prompter &prompter, qint64 waybillId, QWidget *parent)
-    : QDialog(parent), m_session(session), m_prompter(prompter), m_waybillId(waybillId)
+frm_Check_Barname::frm_Check_Barname(core::Session &session, core::Prompter &prompter, qint64 waybillId, QWidget *parent,
+                                     std::optional<waybill::WaybillEdit> edit)
+    : QDialog(parent), m_session(session), m_prompter(prompter), m_waybillId(waybillId), m_edit(std::move(edit))
 {
     setObjectName(QStringLiteral("frm_Check_Barname"));
     m_show = waybillui::previewWindow(session, prompter, this);
@@ -216,7 +217,8 @@ void frm_Check_Barname::buildUi()
 void frm_Check_Barname::load(qint64 waybillId)
 {
     waybill::Waybills store(m_session.db(), m_session.userId);
-    auto w = store.load(waybillId);
+    // The waybill as it will stand: with the editing screen's changes when there are some.
+    auto w = m_edit ? store.preview(waybillId, *m_edit) : store.load(waybillId);
     auto stored = w ? waybill::Settlement(m_session.db(), m_session.userId).stored(waybillId)
                     : Result<waybill::StoredSettlement>(w.status());
     auto rates = stored ? waybill::SettlementRates::load(m_session.db(), w->driverId)
@@ -232,24 +234,26 @@ void frm_Check_Barname::load(qint64 waybillId)
         m_driverCopy->setChecked(m_rates.office.printDriverCopy);
         m_archiveCopy->setChecked(m_rates.office.printArchiveCopy);
     }
-    m_editMode = stored->voucherNo.has_value();
-    m_seen = stored->seen;
-    m_heading->setText(heading(w.value(), stored->voucherNo));
-    m_date->setDate(stored->voucherDate);
+    m_stored = stored.value();
+    m_stored.driverId = w->driverId;
+    m_stored.driver = w->driver;
+    m_editMode = m_stored.voucherNo.has_value();
+    m_seen = m_stored.seen;
+    m_heading->setText(heading(w.value(), m_stored.voucherNo));
+    m_date->setDate(m_stored.voucherDate);
     if (m_editMode) {
-        // Worked out again as the waybill now stands (its driver, today's rates); the split is
-        // kept, and the remaining amount shows what no longer adds up.
-        const waybill::SettlementReview review = waybill::SettlementCalc::review(stored.value(), m_rates);
+        // As stored, unless the driver changed: then worked out again with today's rates.
+        const waybill::SettlementReview review = waybill::SettlementCalc::review(m_stored, m_rates);
         const waybill::SettlementFigures &f = review.figures;
         const Money values[] = {f.charges.freight, f.charges.goodsValue, f.charges.insurance, f.charges.asset,
                                 f.charges.courier, f.charges.loading, f.charges.sideCosts, f.charges.commission,
-                                f.shares.garage, f.shares.terminal, f.shares.driver, f.total,
                                 f.split.cash, f.split.cheque, f.split.credit, f.split.discount};
-        for (int n = 1; n <= 16; ++n)
+        for (int n = 1; n <= 8; ++n)
             setBox(n, values[n - 1]);
-        m_description->setText(stored->description);
-        m_figures = f;
-        updateSums();
+        for (int n = 13; n <= 16; ++n)
+            setBox(n, values[n - 5]);
+        m_description->setText(m_stored.description);
+        showFigures(f);
         m_changes->setText(review.changes);
         m_changes->setVisible(!review.changes.isEmpty());
     } else {
@@ -283,14 +287,32 @@ void frm_Check_Barname::typed(int n, Money value)
 
 void frm_Check_Barname::recalculate()
 {
-    waybill::Charges &c = m_figures.charges;
-    c = {m_values[1], m_values[2], m_values[3], m_values[4], m_values[5], m_values[6], m_values[7], m_values[8]};
-    m_figures.shares = waybill::SettlementCalc::shares(c.freight, m_rates);
-    m_figures.total = waybill::SettlementCalc::total(c, m_figures.shares);
-    setBox(9, m_figures.shares.garage);
-    setBox(10, m_figures.shares.terminal);
-    setBox(11, m_figures.shares.driver);
-    setBox(12, m_figures.total);
+    const waybill::Charges c{m_values[1], m_values[2], m_values[3], m_values[4],
+                             m_values[5], m_values[6], m_values[7], m_values[8]};
+    if (m_editMode) {
+        // A charge of a settled waybill changed: worked out again with today's rates, and said so.
+        const waybill::SettlementReview review = waybill::SettlementCalc::rework(m_stored, c, m_rates);
+        showFigures(review.figures);
+        m_changes->setText(review.changes);
+        m_changes->setVisible(true);
+        return;
+    }
+    waybill::SettlementFigures f;
+    f.charges = c;
+    f.shares = waybill::SettlementCalc::shares(c.freight, m_rates);
+    f.total = waybill::SettlementCalc::total(c, f.shares);
+    showFigures(f);
+}
+
+void frm_Check_Barname::showFigures(const waybill::SettlementFigures &f)
+{
+    m_figures.charges = f.charges;
+    m_figures.shares = f.shares;
+    m_figures.total = f.total;
+    setBox(9, f.shares.garage);
+    setBox(10, f.shares.terminal);
+    setBox(11, f.shares.driver);
+    setBox(12, f.total);
     updateSums();
 }
 
@@ -301,7 +323,7 @@ void frm_Check_Barname::updateSums()
     const Money remaining = waybill::SettlementCalc::remaining(m_figures);
     m_sum->setText(sum.format());
     m_sumRaw->setText(QString::number(sum.raw()));
-    m_words->setText(modHorof::amountInWordsWithUnit(sum.toDouble(), m_session.currencyWord));
+    m_words->setText(modHorof::moneyInWordsWithUnit(sum, m_session.currencyWord));
     m_remaining->setText(remaining.format());
     m_remaining->setStyleSheet(remaining == Money() ? QStringLiteral("font-weight: bold; color: #1e7a34;")
                                                     : QStringLiteral("font-weight: bold; color: #a02020;"));
@@ -356,6 +378,7 @@ void frm_Check_Barname::confirm()
     in.description = m_description->text();
     in.figures = m_figures;
     in.seen = m_seen;
+    in.edit = m_edit;
     auto voucher = waybill::Settlement(m_session.db(), m_session.userId).settle(in);
     if (!voucher) {
         waybillui::showError(m_prompter, voucher.message());
@@ -369,7 +392,7 @@ void frm_Check_Barname::confirm()
 
 void frm_Check_Barname::printCopies()
 {
-    m_wordsPrint->setText(modHorof::amountInWordsWithUnit(m_figures.total.toDouble(), m_session.currencyWord));
+    m_wordsPrint->setText(modHorof::moneyInWordsWithUnit(m_figures.total, m_session.currencyWord));
     for (const auto &[box, copy] : {std::pair{m_driverCopy, waybill::WaybillCopy::Driver},
                                     std::pair{m_archiveCopy, waybill::WaybillCopy::Archive}}) {
         if (!box->isChecked())

@@ -5,9 +5,11 @@
 // two print options. Confirm (F2) is enabled only while the parts add up exactly to the total; it
 // posts the voucher, shows its number and prints the driver and archive copies that are ticked.
 //
-// A waybill that already has a voucher opens in edit mode: the stored charges and split are shown
-// with the shares and the total worked out again from the rates and the driver the waybill now
-// has, a line (lblChanges) names what that changed, and the save rewrites that voucher in place.
+// A waybill that already has a voucher opens in edit mode: the stored figures are shown as they
+// were posted. Once a charge box or the waybill's driver changes, the shares and the total are
+// worked out again with today's rates and a line (lblChanges) says so and names what changed; the
+// save rewrites that voucher in place. An edit of the waybill kept aside by the editing screen is
+// shown as it will stand and written in the same save.
 #include "core/OfficeSettings.h"
 #include "core/Prompter.h"
 #include "core/Session.h"
@@ -33,7 +35,8 @@ namespace tavo::ui {
 class frm_Check_Barname : public QDialog {
     Q_OBJECT
 public:
-    frm_Check_Barname(core::Session &session, core::Prompter &prompter, qint64 waybillId, QWidget *parent = nullptr);
+    frm_Check_Barname(core::Session &session, core::Prompter &prompter, qint64 waybillId, QWidget *parent = nullptr,
+                      std::optional<waybill::WaybillEdit> edit = std::nullopt);
 
     static QString spaceHint()
     {
@@ -62,6 +65,7 @@ private:
     void setBox(int n, Money exact);
     void typed(int n, Money value);
     void recalculate();
+    void showFigures(const waybill::SettlementFigures &f);
     void updateSums();
     void moveRemainingInto(int n);
     void storePrintOption(bool driverCopy, bool on);
@@ -72,6 +76,8 @@ private:
     qint64 m_waybillId = 0;
     waybill::SettlementRates m_rates;
     waybill::SettlementFigures m_figures;
+    waybill::StoredSettlement m_stored;
+    std::optional<waybill::WaybillEdit> m_edit;
     // What each box holds exactly (a share, or a remaining amount moved with Space, may carry a
     // fraction of a rial that the box does not show).
     std::array<Money, 17> m_values{};
