@@ -3,6 +3,7 @@
 #include "db/Seats.h"
 #include "db/ServerSchemas.h"
 #include "util/OwnerOnlyFiles.h"
+#include "util/VisualText.h"
 
 #include <QAtomicInteger>
 #include <QFile>
@@ -89,7 +90,7 @@ Status Database::checkFile(const QString &path)
 
 QString shownPath(const QString &path)
 {
-    return QStringLiteral("'") + QChar(0x2066) + path + QChar(0x2069) + QStringLiteral("'");
+    return QStringLiteral("'") + visualtext::wholeLeftToRight(path) + QStringLiteral("'");
 }
 
 Result<SqliteHeader> SqliteHeader::read(const QString &path)

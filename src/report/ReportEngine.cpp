@@ -5,6 +5,7 @@
 #include "report/ReportDocument.h"
 #include "report/ReportTemplate.h"
 #include "util/JalaliDate.h"
+#include "util/VisualText.h"
 
 #include <QFileInfo>
 #include <QPdfWriter>
@@ -65,7 +66,7 @@ Result<std::unique_ptr<ReportDocument>> ReportEngine::render(const ReportRequest
 
 Status ReportEngine::writePdf(const ReportDocument &doc, const QString &pdfPath)
 {
-    const QString cannotSave = QStringLiteral("امکان ذخيره فايل  '%1'  وجود ندارد.").arg(QFileInfo(pdfPath).fileName());
+    const QString cannotSave = QStringLiteral("امکان ذخيره فايل  '%1'  وجود ندارد.").arg(visualtext::wholeLeftToRight(QFileInfo(pdfPath).fileName()));
     {
         QPdfWriter writer(pdfPath);
         writer.setResolution(int(LayoutDpi));

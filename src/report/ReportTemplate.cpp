@@ -1,6 +1,7 @@
 #include "report/ReportTemplate.h"
 
 #include "util/TextFold.h"
+#include "util/VisualText.h"
 
 #include <kainjow/mustache.hpp>
 
@@ -37,12 +38,12 @@ QString columnTotal(const ReportColumn &column, const QVariantList &rows)
 
 QString templateNotFoundMessage(const QString &fileName)
 {
-    return QStringLiteral("فايل گزارش  '%1'  پيدا نشد.").arg(fileName);
+    return QStringLiteral("فايل گزارش  '%1'  پيدا نشد.").arg(visualtext::wholeLeftToRight(fileName));
 }
 
 QString templateBrokenMessage(const QString &fileName)
 {
-    return QStringLiteral("فايل گزارش  '%1'  معتبر نيست.").arg(fileName);
+    return QStringLiteral("فايل گزارش  '%1'  معتبر نيست.").arg(visualtext::wholeLeftToRight(fileName));
 }
 
 Result<QString> TemplateLibrary::source(const QString &name) const

@@ -182,7 +182,7 @@ private:
 
 Status cannotSave(const QString &path, const QString &detail)
 {
-    return Status::failure(QStringLiteral("امکان ذخيره فايل  '%1'  وجود ندارد.").arg(QFileInfo(path).fileName()), detail);
+    return Status::failure(QStringLiteral("امکان ذخيره فايل  '%1'  وجود ندارد.").arg(visualtext::wholeLeftToRight(QFileInfo(path).fileName())), detail);
 }
 
 // Fills the workbook; false when the user cancelled.

@@ -9,6 +9,8 @@ namespace {
 constexpr QChar LeftToRightIsolate(0x2066);
 constexpr QChar PopDirectionalIsolate(0x2069);
 constexpr QChar LeftToRightMark(0x200E);
+constexpr QChar WordJoiner(0x2060);
+constexpr QChar NoBreakSpace(0x00A0);
 
 bool isRightToLeft(QChar c)
 {
@@ -102,8 +104,30 @@ QString leftToRight(const QString &value)
     return out;
 }
 
+QString wholeLeftToRight(const QString &value)
+{
+    if (value.isEmpty())
+        return value;
+    // Lines break only next to a character that is not a letter, digit or combining mark (the
+    // halves of a character beyond 16 bits stay together).
+    auto opensABreak = [](QChar c) { return !c.isLetterOrNumber() && !c.isMark() && !c.isSurrogate(); };
+    QString joined;
+    joined.reserve(value.size() * 2);
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (i > 0 && (opensABreak(value.at(i - 1)) || opensABreak(value.at(i))))
+            joined += WordJoiner;
+        // A line breaks after a blank whatever follows it; a no-break space holds.
+        joined += value.at(i) == u' ' ? NoBreakSpace : value.at(i);
+    }
+    return leftToRight(joined);
+}
+
 QString withoutMarks(QString text)
 {
+    if (text.contains(WordJoiner)) {   // a whole value: its blanks were made no-break spaces
+        text.remove(WordJoiner);
+        text.replace(NoBreakSpace, u' ');
+    }
     text.remove(LeftToRightIsolate);
     text.remove(PopDirectionalIsolate);
     text.remove(LeftToRightMark);

@@ -30,7 +30,15 @@ bool inVisualOrder(const QString &line);
 // that digits follow, so "12ع345" keeps "345" after the letter. Empty stays empty.
 QString leftToRight(const QString &value);
 
-// The text without the isolates and marks leftToRight() adds (for comparisons and copies).
+// A file path or a server address inside a sentence: kept left to right as leftToRight() keeps a
+// value, and held together as one unit that a wrapping line never breaks (a word joiner wherever a
+// line could otherwise break: around each "/", "\", ".", "-", blank and the like; a blank becomes a
+// no-break space), so a long path moves to the next line whole instead of splitting with its
+// slash at the wrong end.
+QString wholeLeftToRight(const QString &value);
+
+// The text without the isolates, marks and joiners leftToRight() and wholeLeftToRight() add, the
+// blanks of a whole value given back (for comparisons and copies).
 QString withoutMarks(QString text);
 
 } // namespace visualtext

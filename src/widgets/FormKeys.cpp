@@ -1,9 +1,8 @@
 #include "widgets/FormKeys.h"
 
-#include "widgets/ScreenKeys.h"
-
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -60,6 +59,22 @@ bool isInputBox(QWidget *w)
            || qobject_cast<QAbstractSpinBox *>(w);
 }
 
+// Closes the drop-down list (or any other pop-up) open over the window; false when none is.
+bool closeOpenPopup()
+{
+    QWidget *popup = QApplication::activePopupWidget();
+    if (!popup)
+        return false;
+    for (QWidget *w = popup->parentWidget(); w; w = w->parentWidget()) {
+        if (auto *combo = qobject_cast<QComboBox *>(w)) {
+            combo->hidePopup();
+            return true;
+        }
+    }
+    popup->close();
+    return true;
+}
+
 } // namespace
 
 void setUpFormKeys(QWidget *form, QAbstractButton *confirm, QAbstractButton *cancel)
@@ -83,8 +98,19 @@ void setUpFormKeys(QWidget *form, QAbstractButton *confirm, QAbstractButton *can
                 button->click();
         });
     }
-    if (cancel)
-        pressOnKey(form, QKeySequence(Qt::Key_Escape), cancel);
+    if (cancel) {
+        auto *esc = new QShortcut(QKeySequence(Qt::Key_Escape), form);
+        esc->setContext(Qt::WindowShortcut);
+        QPointer<QAbstractButton> button(cancel);
+        QObject::connect(esc, &QShortcut::activated, form, [button] {
+            // The window's shortcuts still see the keys while one of its drop-down lists is open:
+            // Esc then closes only the list, and the form keeps what has been entered.
+            if (closeOpenPopup())
+                return;
+            if (button && button->isEnabled())
+                button->click();
+        });
+    }
 }
 
 } // namespace tavo::widgets

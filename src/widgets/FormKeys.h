@@ -1,6 +1,7 @@
 #pragma once
 // The keyboard of every form: Enter in a box moves to the next field (a focused button still
-// presses on Enter), F2 confirms, Esc cancels.
+// presses on Enter), F2 confirms, Esc cancels (while a drop-down list is open, Esc closes only
+// the list).
 class QAbstractButton;
 class QWidget;
 

@@ -3,6 +3,7 @@
 #include "core/Prompter.h"
 #include "report/ReportEngine.h"
 #include "report/ReportTable.h"
+#include "util/VisualText.h"
 #include "widgets/SheetExporter.h"
 
 #include <QComboBox>
@@ -336,7 +337,7 @@ bool ReportPreview::savePdfTo(const QString &path)
         m_prompter.error(written.message());
         return false;
     }
-    m_prompter.notice(QStringLiteral("گزارش در فايل  '%1'  ذخيره شد.").arg(QFileInfo(path).fileName()));
+    m_prompter.notice(QStringLiteral("گزارش در فايل  '%1'  ذخيره شد.").arg(visualtext::wholeLeftToRight(QFileInfo(path).fileName())));
     return true;
 }
 

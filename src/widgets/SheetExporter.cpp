@@ -104,7 +104,7 @@ bool exportSheetTo(QWidget *parent, core::Prompter &prompter, const report::Shee
         prompter.error(written.message());
         return false;
     }
-    prompter.notice(QStringLiteral("فايل  '%1'  ذخيره شد.").arg(QFileInfo(path).fileName()));
+    prompter.notice(QStringLiteral("فايل  '%1'  ذخيره شد.").arg(visualtext::wholeLeftToRight(QFileInfo(path).fileName())));
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "core/FiscalYearList.h"
 #include "core/Startup.h"
 #include "db/Query.h"
+#include "util/VisualText.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -250,7 +251,7 @@ TEST_F(DataFiles, WhatIsFoundInAYearsPlaceIsTakenUpReplacedOrLeftAlone)
         EXPECT_EQ(created.ok(), c.registered) << created.message().toStdString();
         EXPECT_EQ(registry().contains(QStringLiteral("1399")).value(), c.registered);
         if (!c.registered) {
-            EXPECT_TRUE(created.message().contains(file)) << created.message().toStdString();
+            EXPECT_TRUE(visualtext::withoutMarks(created.message()).contains(file)) << created.message().toStdString();
         }
         if (c.yearInFile.isEmpty()) {
             EXPECT_TRUE(before.stillSo());
@@ -420,7 +421,7 @@ TEST(DataFilesPlaces, ASettingsOrTemplateFileThatIsNotOursIsLeftAsItWas)
                 Startup startup(folder);
                 const Status s = startup.openSettings();
                 ASSERT_FALSE(s);
-                EXPECT_TRUE(s.message().contains(folder.settingsDatabase()));
+                EXPECT_TRUE(visualtext::withoutMarks(s.message()).contains(folder.settingsDatabase()));
                 EXPECT_TRUE(s.message().contains(QString::fromUtf8(k.why))) << s.message().toStdString();
                 EXPECT_TRUE(before.stillSo());
             }
@@ -434,7 +435,7 @@ TEST(DataFilesPlaces, ASettingsOrTemplateFileThatIsNotOursIsLeftAsItWas)
             const Untouched before(folder.templateDatabase());
             auto created = startup.createYear(QStringLiteral("1399"), kToday, true);
             ASSERT_FALSE(created);
-            EXPECT_TRUE(created.message().contains(folder.templateDatabase()));
+            EXPECT_TRUE(visualtext::withoutMarks(created.message()).contains(folder.templateDatabase()));
             EXPECT_TRUE(before.stillSo());
             EXPECT_FALSE(QFileInfo::exists(*folder.yearFolder(QStringLiteral("1399"))));
         }
@@ -491,7 +492,7 @@ TEST_F(DataFiles, AYearThatCannotBeOpenedSaysWhyOnItsSecondLine)
         auto opened = Startup::openYear(db::Location::sqlite(file));
         ASSERT_FALSE(opened);
         EXPECT_TRUE(opened.message().contains(QString::fromUtf8(c.why))) << opened.message().toStdString();
-        EXPECT_TRUE(opened.message().contains(file));
+        EXPECT_TRUE(visualtext::withoutMarks(opened.message()).contains(file));
 
         // The year list's change of the default keeps the quoted text and adds the cause.
         const Status s = list.makeDefault(entry(QStringLiteral("1405")));

@@ -4,6 +4,7 @@
 #include "fixtures/SheetReader.h"
 #include "report/Report.h"
 #include "report/SheetExport.h"
+#include "util/VisualText.h"
 
 #include <QDir>
 #include <algorithm>
@@ -152,5 +153,5 @@ TEST(SheetExportTest, AFolderThatDoesNotExistGivesAMessageNamingTheFile)
     const Status s = writeXlsx(Sheet{}, dir.filePath(QStringLiteral("no/such/folder/list.xlsx")));
     EXPECT_FALSE(s);
     EXPECT_FALSE(exportCancelled(s));
-    EXPECT_TRUE(s.message().contains(QStringLiteral("list.xlsx")));
+    EXPECT_TRUE(visualtext::withoutMarks(s.message()).contains(QStringLiteral("list.xlsx")));
 }

@@ -5,6 +5,7 @@
 #include "core/CommandTable.h"
 #include "core/ui/ScreenRegistry.h"
 #include "core/ui/frm_Main.h"
+#include "db/Database.h"
 #include "fixtures/TestSession.h"
 #include "fixtures/VisualOrder.h"
 #include "accounting/ui/AccountForm.h"
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -193,4 +195,17 @@ TEST(DisplayPath, NoScreenShowsATextThatStartsWithItsFullStop)
     // Each of them was looked at.
     for (const auto &[form, argument] : screens)
         EXPECT_FALSE(looked.filter(form + QStringLiteral(" / ")).isEmpty()) << form.toStdString();
+}
+
+TEST(DisplayPath, AFilePathInAMessageWrapsWholeAndReadsAsWritten)
+{
+    const QString path = QStringLiteral("/home/office/tavo-office/DataBase/Data1405/tavo-transport.sqlite");
+    const auto header = db::SqliteHeader::read(path);
+    ASSERT_FALSE(header);
+    const QString message = header.message();
+    const qreal pathWidth = QFontMetricsF(QFont()).horizontalAdvance(path);
+    for (const qreal share : {2.5, 1.6, 1.1}) {
+        const QStringList lines = test::wrappedLeftToRight(message, pathWidth * share, Qt::RightToLeft);
+        EXPECT_EQ(lines.filter(path).size(), 1) << message.toStdString() << " at " << share;
+    }
 }

@@ -15,6 +15,7 @@
 #include "fixtures/ScriptedPrompter.h"
 #include "fixtures/TestSession.h"
 #include "widgets/GridRows.h"
+#include "util/VisualText.h"
 
 #include <QApplication>
 #include <QFile>
@@ -267,7 +268,7 @@ TEST(Splash, AYearThatCannotBeOpenedEndsTheStartWithItsCause)
     const QStringList lines = prompter.lastText().split(u'\n');
     ASSERT_EQ(lines.size(), 2) << prompter.lastText().toStdString();
     EXPECT_EQ(lines.at(0), core::Startup::cannotOpenYearMessage(QStringLiteral("1399")));
-    EXPECT_TRUE(lines.at(1).contains(file));
+    EXPECT_TRUE(visualtext::withoutMarks(lines.at(1)).contains(file));
 }
 
 TEST(Splash, PasswordCheckLeadsToTheLogin)

@@ -4,9 +4,11 @@
 #include "fixtures/VisualOrder.h"
 #include "util/VisualText.h"
 
+#include <QFontMetricsF>
 #include <gtest/gtest.h>
 
 using tavo::test::leftToRightOrder;
+using tavo::test::wrappedLeftToRight;
 
 TEST(VisualText, ShownPutsTheClosingMarksAtTheEndOfTheSentence)
 {
@@ -83,4 +85,32 @@ TEST(VisualText, LeftToRightKeepsAValueAsWrittenInAnyLine)
         }
     }
     EXPECT_EQ(visualtext::leftToRight(QString()), QString());
+}
+
+TEST(VisualText, APathInASentenceWrapsWholeAndReadsAsWritten)
+{
+    const QString path = QStringLiteral("/home/office/Tavo Data/DataBase/Backup/1405-12-27_0930.bak");
+    const QString whole = visualtext::wholeLeftToRight(path);
+    EXPECT_EQ(visualtext::withoutMarks(whole), path);
+    EXPECT_EQ(visualtext::wholeLeftToRight(QString()), QString());
+    auto sentence = [](const QString &value) {
+        return QStringLiteral("فايل پشتيبان '") + value + QStringLiteral("' ساخته نشد زيرا فضاي ديسک پر است.");
+    };
+    // Whatever the width, the path lands on one line and reads from the left as written.
+    const qreal pathWidth = QFontMetricsF(QFont()).horizontalAdvance(path);
+    const QString seen = QString(path).replace(u' ', QChar(0x00A0));   // its blank holds the line
+    bool isolationAloneSplitsIt = false;
+    for (const qreal share : {3.0, 2.0, 1.6, 1.3, 1.1}) {
+        SCOPED_TRACE(share);
+        const QStringList lines = wrappedLeftToRight(sentence(whole), pathWidth * share, Qt::RightToLeft);
+        EXPECT_EQ(lines.filter(seen).size(), 1) << lines.join(QLatin1Char('\n')).toStdString();
+        // An isolate alone keeps the order but lets the line break inside the path.
+        if (wrappedLeftToRight(sentence(visualtext::leftToRight(path)), pathWidth * share, Qt::RightToLeft).filter(path).isEmpty())
+            isolationAloneSplitsIt = true;
+    }
+    EXPECT_TRUE(isolationAloneSplitsIt);
+    // A folder with a Persian name: the path still starts at the left and copies back as written.
+    const QString persian = QStringLiteral("D:\\دفتر باربري\\1405");
+    EXPECT_EQ(leftToRightOrder(visualtext::wholeLeftToRight(persian), Qt::RightToLeft).left(3), QStringLiteral("D:\\"));
+    EXPECT_EQ(visualtext::withoutMarks(visualtext::wholeLeftToRight(persian)), persian);
 }

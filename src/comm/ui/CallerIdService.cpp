@@ -4,6 +4,7 @@
 #include "comm/ui/CallerIdReader.h"
 #include "comm/ui/ManagerClient.h"
 #include "comm/ui/frm_CallerID.h"
+#include "widgets/WindowPlacement.h"
 
 #include <QFileInfo>
 #include <QWidget>
@@ -56,6 +57,17 @@ bool CallerIdService::openConfiguredPort()
 void CallerIdService::announce(const comm::IncomingCall &call)
 {
     auto *popup = new frm_CallerID(ScreenContext{m_session, m_prompter, m_settings, m_mainWindow}, call, now());
+    // One below the other from the top of the main window's free area, clear of its menu and
+    // toolbar; the place of a closed pop-up is taken again.
+    qsizetype place = m_popups.indexOf(nullptr);
+    if (place < 0) {
+        place = m_popups.size();
+        m_popups.append(nullptr);
+    }
+    m_popups[place] = popup;
+    popup->adjustSize();
+    popup->move(widgets::cascadePosition(widgets::freeArea(m_mainWindow), popup->size(), int(place), PopUpStep,
+                                         PopUpMargin, popup->layoutDirection()));
     popup->show();
     popup->raise();
 }

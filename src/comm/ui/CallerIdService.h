@@ -8,7 +8,9 @@
 #include "db/Database.h"
 
 #include <QDateTime>
+#include <QList>
 #include <QObject>
+#include <QPointer>
 #include <functional>
 
 class QWidget;
@@ -16,6 +18,7 @@ class QWidget;
 namespace tavo::ui {
 
 class CallerIdReader;
+class frm_CallerID;
 class ManagerClient;
 
 class CallerIdService : public QObject {
@@ -44,12 +47,16 @@ public Q_SLOTS:
     void announce(const tavo::comm::IncomingCall &call);
 
 private:
+    static constexpr int PopUpStep = 36;
+    static constexpr int PopUpMargin = 12;
+
     core::Session &m_session;
     core::Prompter &m_prompter;
     db::DatabasePtr m_settings;
     QWidget *m_mainWindow;
     CallerIdReader *m_reader;
     ManagerClient *m_manager;
+    QList<QPointer<frm_CallerID>> m_popups;   // by place in the cascade; a closed one leaves its place free
 };
 
 } // namespace tavo::ui

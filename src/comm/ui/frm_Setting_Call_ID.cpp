@@ -21,6 +21,10 @@
 
 namespace tavo::ui {
 
+namespace {
+constexpr QSize SwatchSize(36, 22);
+} // namespace
+
 frm_Setting_Call_ID::frm_Setting_Call_ID(ScreenContext &context) : QDialog(context.parent), m_context(context)
 {
     chooseColour = [](const QColor &current, QWidget *parent) {
@@ -63,7 +67,7 @@ void frm_Setting_Call_ID::buildUi()
         m_captions[i] = widgets::textBox(QStringLiteral("T%1").arg(5 + i), this);
         m_swatches[i] = new QPushButton(this);
         m_swatches[i]->setObjectName(QStringLiteral("C%1").arg(i + 1));
-        m_swatches[i]->setFixedSize(36, 22);
+        m_swatches[i]->setFixedSize(SwatchSize);
         m_swatches[i]->setFocusPolicy(Qt::NoFocus);
         lineGrid->addWidget(widgets::fieldCaption(QStringLiteral(": خط شماره %1").arg(i + 1), this), i, 0);
         lineGrid->addWidget(m_captions[i], i, 1);
@@ -125,8 +129,11 @@ void frm_Setting_Call_ID::load()
 
 void frm_Setting_Call_ID::paintSwatch(int line)
 {
-    m_swatches[line]->setStyleSheet(
-        QStringLiteral("background: %1; border: 1px solid #555;").arg(QColor::fromRgb(m_settings.colours[line] | 0xFF000000u).name()));
+    // A swatch, not a command button: none of the buttons' padding and least width, which would
+    // widen it over the caption box beside it.
+    m_swatches[line]->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: 1px solid #555; padding: 0; min-width: 0; }")
+                                        .arg(QColor::fromRgb(m_settings.colours[line] | 0xFF000000u).name()));
+    m_swatches[line]->setFixedSize(SwatchSize);
 }
 
 void frm_Setting_Call_ID::store()

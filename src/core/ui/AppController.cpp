@@ -5,19 +5,20 @@
 #include "core/ui/frm_Login.h"
 #include "core/ui/frm_Main.h"
 #include "core/ui/frm_Splash.h"
+#include "widgets/WindowPlacement.h"
 
 #include <QGuiApplication>
-#include <QScreen>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
 namespace tavo::ui {
 
 namespace {
-void centre(QWidget *w)
+// Centred on the screen at the size the window has once shown (before that it has none of its own).
+void centre(QWidget *w, QPointer<QWidget> onScreenOf = nullptr)
 {
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        w->move(screen->availableGeometry().center() - w->rect().center());
+    widgets::centreWhenShown(w, [onScreenOf] { return widgets::screenArea(onScreenOf); });
 }
 } // namespace
 
@@ -88,7 +89,7 @@ void AppController::showExit()
     connect(exit, &QDialog::accepted, this, [this] { Q_EMIT quitRequested(0); });
     // Cancel: back to the main window, without the start-up reminders.
     connect(exit, &QDialog::rejected, this, [this] { showMain(m_session->userId); });
-    centre(exit);
+    centre(exit, m_main);
     exit->show();
     exit->activateWindow();
 }

@@ -2,10 +2,9 @@
 
 #include "core/PrayerCity.h"
 #include "util/VisualText.h"
+#include "widgets/WindowPlacement.h"
 
-#include <QGuiApplication>
 #include <QLabel>
-#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -26,10 +25,8 @@ frm_Azan::frm_Azan(const QString &keyWord, const QString &city, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_text);
     adjustSize();
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect free = screen->availableGeometry();
-        move(free.left() + 16, free.bottom() - height() - 16);
-    }
+    // In the lower corner of the main window's free area: the status bar with its clock stays in sight.
+    move(widgets::lowerEndCorner(widgets::freeArea(parent), size(), 16, layoutDirection()));
     m_exit = new QTimer(this);
     m_exit->setObjectName(QStringLiteral("TExit"));
     m_exit->setSingleShot(true);

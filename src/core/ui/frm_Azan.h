@@ -1,6 +1,7 @@
 #pragma once
 // The notice of a prayer time or of sunrise or sunset: its text and the city in LAzan, at the
-// bottom corner of the screen, closing itself when TExit fires.
+// lower corner of the main window's free area (clear of its status bar and clock), closing itself
+// when TExit fires.
 #include <QWidget>
 
 class QLabel;
