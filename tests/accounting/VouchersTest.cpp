@@ -220,11 +220,13 @@ TEST_P(VouchersTest, AVoucherDatedOutsideTheOpenYearIsRefusedNamingItsFirstAndLa
         const QStringList before = books();
         for (const Result<qint64> &r : {vouchers.post(h), vouchers.post(e)}) {
             EXPECT_EQ(bool(r), taken);
-            if (!taken)
+            if (!taken) {
                 EXPECT_EQ(r.message(), refusal);
+            }
         }
-        if (!taken)
+        if (!taken) {
             EXPECT_EQ(books(), before);
+        }
     }
 }
 
@@ -267,7 +269,7 @@ TEST_P(VouchersTest, APartlyPaidExpenseLeavesTheRestOwedUnderItsHeading)
         // Paid in full later: the correction replaces the rows and nothing is owed.
         v.amount = v.expenseAmount;
         v.split = {v.expenseAmount, {}, {}, {}};
-        ASSERT_TRUE(vouchers.save(no.value(), v)) << c.name;
+        ASSERT_TRUE(vouchers.save(back->seen, v)) << c.name;
         EXPECT_EQ(count(QStringLiteral("SELECT SUM(Bed) - SUM(Bes) FROM tbl_Moein WHERE ID_Sanad = ?"), {QString::number(no.value())}), 0)
             << c.name;
         expectBooksConsistent();
