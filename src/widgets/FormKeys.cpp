@@ -75,6 +75,44 @@ bool closeOpenPopup()
     return true;
 }
 
+// Esc while one of the form's drop-down lists is open closes that list and nothing else. The
+// list is a window of its own, so the key is caught before it reaches it: otherwise the dialog's
+// own Esc handling closes the whole form and loses what was entered.
+class PopupEscape : public QObject {
+public:
+    explicit PopupEscape(QWidget *form) : QObject(form), m_form(form) { qApp->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
+            return false;
+        if (static_cast<QKeyEvent *>(event)->key() != Qt::Key_Escape)
+            return false;
+        QWidget *popup = QApplication::activePopupWidget();
+        if (!popup || !belongsToForm(popup))
+            return false;
+        if (event->type() == QEvent::ShortcutOverride) {
+            event->accept();   // the list's key, not the form's Esc shortcut
+            return true;
+        }
+        closeOpenPopup();
+        return true;
+    }
+
+private:
+    bool belongsToForm(QWidget *w) const
+    {
+        for (; w; w = w->parentWidget()) {
+            if (w == m_form)
+                return true;
+        }
+        return false;
+    }
+
+    QWidget *m_form;
+};
+
 } // namespace
 
 void setUpFormKeys(QWidget *form, QAbstractButton *confirm, QAbstractButton *cancel)
@@ -98,6 +136,7 @@ void setUpFormKeys(QWidget *form, QAbstractButton *confirm, QAbstractButton *can
                 button->click();
         });
     }
+    new PopupEscape(form);
     if (cancel) {
         auto *esc = new QShortcut(QKeySequence(Qt::Key_Escape), form);
         esc->setContext(Qt::WindowShortcut);

@@ -139,6 +139,24 @@ protected:
     QList<report::ReportRequest> printed;
 };
 
+TEST_F(VoucherScreens, EscOnAnOpenDropDownListClosesOnlyTheList)
+{
+    ui::frm_Mali screen(t->session(), t->prompter());
+    showActive(screen);
+    typeAmount(screen.entry()->box(1), QStringLiteral("12345"));
+    screen.list()->setFocus();
+    screen.list()->showPopup();
+    QWidget *popup = QApplication::activePopupWidget();
+    ASSERT_TRUE(popup) << "the list is open";
+    QTest::keyClick(popup, Qt::Key_Escape);
+    EXPECT_FALSE(QApplication::activePopupWidget()) << "the list is closed";
+    EXPECT_TRUE(screen.isVisible()) << "the screen stays open";
+    EXPECT_EQ(screen.entry()->box(1)->value(), Money::fromRials(12'345)) << "with what was entered";
+    // With no list open, Esc closes the screen as before.
+    QTest::keyClick(screen.list(), Qt::Key_Escape);
+    EXPECT_FALSE(screen.isVisible());
+}
+
 TEST_F(VoucherScreens, SaveIsEnabledOnlyWhileTheAmountIsPositiveAndItsPartsAddUpExactly)
 {
     ui::frm_Mali screen(t->session(), t->prompter());
