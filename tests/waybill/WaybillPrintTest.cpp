@@ -49,9 +49,10 @@ QList<Cell> cellsOf(const report::ReportDocument &doc)
                     if (right.isValid()) {
                         QTextCursor rc = right.firstCursorPosition();
                         rc.setPosition(right.lastCursorPosition().position(), QTextCursor::KeepAnchor);
-                        rightText = rc.selectedText().trimmed();
+                        rightText = report::withoutJoiners(rc.selectedText()).trimmed();
                     }
-                    out.append({cursor.selectedText().trimmed(), rightText,
+                    // As a reader sees the cell: without the joiners that keep a figure whole.
+                    out.append({report::withoutJoiners(cursor.selectedText()).trimmed(), rightText,
                                 cell.firstCursorPosition().blockFormat().alignment() & Qt::AlignHorizontal_Mask});
                 }
             }
