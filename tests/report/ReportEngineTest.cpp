@@ -5,6 +5,7 @@
 #include "fixtures/TestSession.h"
 #include "db/Query.h"
 #include "report/ReportEngine.h"
+#include "util/VisualText.h"
 
 #include <QDir>
 #include <QFile>
@@ -221,7 +222,7 @@ TEST_F(ReportEngineTest, MissingOrBrokenTemplateIsNamedInPersian)
             writeOfficeTemplate(QString::fromLatin1(c.name), QString::fromUtf8(c.content));
         auto doc = engine().render({QString::fromLatin1(c.name), {}, {}, {}});
         ASSERT_FALSE(doc.ok()) << c.content;
-        EXPECT_EQ(doc.message(), c.message) << c.content;
+        EXPECT_EQ(visualtext::withoutMarks(doc.message()), c.message) << c.content;
         EXPECT_FALSE(engine().exportPdf({QString::fromLatin1(c.name), {}, {}, {}}, m_dir.filePath("x.pdf")).ok());
     }
     EXPECT_FALSE(QFile::exists(m_dir.filePath("x.pdf")));

@@ -1,6 +1,7 @@
 // Shared parts of layouts ({{> _name}}): found like layouts, office copies first, and a part that
 // cannot be used stops the report with a message naming its file.
 #include "report/ReportEngine.h"
+#include "util/VisualText.h"
 
 #include <QDir>
 #include <QFile>
@@ -92,7 +93,7 @@ TEST(ReportPartialsTest, PartsAreFoundLikeLayoutsAndNeverLeftOutSilently)
     };
     for (const Case &c : cases) {
         const Rendered r = renderWithOfficeFiles(c.office, c.report);
-        EXPECT_EQ(r.message, c.message) << c.what;
+        EXPECT_EQ(visualtext::withoutMarks(r.message), c.message) << c.what;
         if (!c.printed.isEmpty()) {
             EXPECT_TRUE(r.text.contains(c.printed)) << c.what << ": " << r.text.toStdString();
         }
@@ -103,5 +104,5 @@ TEST(ReportPartialsTest, FillingWithoutAPartItUsesNamesIt)
 {
     const auto filled = fillTemplate(QStringLiteral("Own.html"), QStringLiteral("<p>{{> _heading}}</p>"), {}, {});
     ASSERT_FALSE(filled.ok());
-    EXPECT_EQ(filled.message(), QStringLiteral("فايل گزارش  '_heading.html'  پيدا نشد."));
+    EXPECT_EQ(visualtext::withoutMarks(filled.message()), QStringLiteral("فايل گزارش  '_heading.html'  پيدا نشد."));
 }

@@ -4,6 +4,7 @@
 #include "fixtures/ScriptedPrompter.h"
 #include "report/ReportEngine.h"
 #include "widgets/ReportPreview.h"
+#include "util/VisualText.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -61,7 +62,7 @@ TEST(ReportPreviewTest, ShowsPagesOneByOneAndSavesPdf)
     // A folder that does not exist: the user is told, nothing is claimed.
     EXPECT_FALSE(preview->savePdfTo(dir.filePath(QStringLiteral("no/such/folder/book.pdf"))));
     EXPECT_EQ(prompter.lastTitle(), core::titles::error());
-    EXPECT_TRUE(prompter.lastText().contains(QStringLiteral("book.pdf")));
+    EXPECT_TRUE(visualtext::withoutMarks(prompter.lastText()).contains(QStringLiteral("book.pdf")));
 }
 
 TEST(ReportPreviewTest, ALongReportOpensOnItsFirstPageWhileTheRestAreCounted)
@@ -92,6 +93,6 @@ TEST(ReportPreviewTest, MissingTemplateOpensNoWindow)
     EXPECT_FALSE(showPreview({QStringLiteral("Barname-Missing"), {}, {}, {}}, engine, nullptr, prompter,
                              PreviewMode::Modeless));
     EXPECT_EQ(prompter.lastTitle(), core::titles::error());
-    EXPECT_EQ(prompter.lastText(), QStringLiteral("فايل گزارش  'Barname-Missing.html'  پيدا نشد."));
+    EXPECT_EQ(visualtext::withoutMarks(prompter.lastText()), QStringLiteral("فايل گزارش  'Barname-Missing.html'  پيدا نشد."));
     EXPECT_EQ(QApplication::topLevelWidgets().size(), before);
 }
