@@ -388,29 +388,16 @@ Status Waybills::confirm(qint64 waybillId, const WaybillEntry &entry)
     auto goods = lines(waybillId);
     if (!goods)
         return goods.status();
-    auto number = checked(waybillId, entry, goods.value());
-    if (!number)
-        return number.status();
-    if (Status s = step(QStringLiteral("checked")); !s)
-        return s;
-    Status written = [&]() -> Status {
-        db::Transaction tx(m_db);
-        if (!tx.active())
-            return tx.status();
-        if (Status s = write(waybillId, entry, goods.value(), false); !s)
-            return s;
-        return tx.commit();
-    }();
-    if (written)
-        return written;
-    // Another seat may have stored the same number since the check: the unique index refused
-    // this one, and the user gets the same message as for any duplicate.
-    if (Status dup = refuseIfDuplicate(waybillId, number.value()); !dup)
-        return dup;
-    return written;
+    return confirmWith(waybillId, entry, goods.value(), false);
 }
 
 Status Waybills::confirm(qint64 waybillId, const WaybillEntry &entry, const std::vector<GoodsLine> &goods)
+{
+    return confirmWith(waybillId, entry, goods, true);
+}
+
+Status Waybills::confirmWith(qint64 waybillId, const WaybillEntry &entry, const std::vector<GoodsLine> &goods,
+                             bool replaceLines)
 {
     auto number = checked(waybillId, entry, goods);
     if (!number)
@@ -421,12 +408,14 @@ Status Waybills::confirm(qint64 waybillId, const WaybillEntry &entry, const std:
         db::Transaction tx(m_db);
         if (!tx.active())
             return tx.status();
-        if (Status s = write(waybillId, entry, goods, true); !s)
+        if (Status s = write(waybillId, entry, goods, replaceLines); !s)
             return s;
         return tx.commit();
     }();
     if (written)
         return written;
+    // Another seat may have stored the same number since the check: the unique index refused
+    // this one, and the user gets the same message as for any duplicate.
     if (Status dup = refuseIfDuplicate(waybillId, number.value()); !dup)
         return dup;
     return written;

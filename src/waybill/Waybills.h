@@ -199,6 +199,8 @@ private:
     Result<QString> checked(qint64 waybillId, const WaybillEntry &entry, const std::vector<GoodsLine> &lines);
     // Inside a transaction: the entry columns and the goods list, and the lines themselves when
     // given.
+    // The check, then the entry columns (and the lines when replaceLines) in one transaction.
+    Status confirmWith(qint64 waybillId, const WaybillEntry &entry, const std::vector<GoodsLine> &lines, bool replaceLines);
     Status write(qint64 waybillId, const WaybillEntry &entry, const std::vector<GoodsLine> &lines, bool replaceLines);
     // Whether the row is there; inside a transaction it stays locked until the end of it.
     Result<bool> lockRow(qint64 waybillId);
