@@ -41,17 +41,7 @@ QString joined(const QStringList &names)
 // "yyyy/m/d" with ASCII or Persian digits as "yyyy/mm/dd"; empty when it names no day.
 QString dateOf(const QString &typed)
 {
-    const QStringList parts = textfold::toAsciiDigits(typed.trimmed()).split(QLatin1Char('/'));
-    if (parts.size() != 3 || parts[0].size() != 4)
-        return {};
-    modDate::JalaliYmd d;
-    bool ok[3] = {false, false, false};
-    d.year = parts[0].toInt(&ok[0]);
-    d.month = parts[1].toInt(&ok[1]);
-    d.day = parts[2].toInt(&ok[2]);
-    if (!ok[0] || !ok[1] || !ok[2] || parts[1].size() > 2 || parts[2].size() > 2)
-        return {};
-    const QString text = modDate::formatYmd(d);
+    const QString text = modDate::paddedDateText(textfold::toAsciiDigits(typed.trimmed()));
     return modDate::isValidDateText(text) ? text : QString();
 }
 

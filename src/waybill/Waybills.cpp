@@ -102,18 +102,6 @@ Result<std::optional<QVariantMap>> rowById(db::Database &db, const QString &tabl
 
 } // namespace
 
-const QStringList &snapshotColumns()
-{
-    static const QStringList columns = {
-        QStringLiteral("Tarikh"), QStringLiteral("ID_Barname"), QStringLiteral("ID_Frestande"), QStringLiteral("Frestande"),
-        QStringLiteral("ID_Girande"), QStringLiteral("Girande"), QStringLiteral("ID_Mabda"), QStringLiteral("Mabda"),
-        QStringLiteral("ID_Magsad"), QStringLiteral("Magsad"), QStringLiteral("ID_THesab"), QStringLiteral("N_THesab"),
-        QStringLiteral("ID_Driver"), QStringLiteral("N_Driver"), QStringLiteral("T_Tel"), QStringLiteral("Vasile_Nagliye"),
-        QStringLiteral("Pelak"), QStringLiteral("Iran"), QStringLiteral("Des_Barname"), QStringLiteral("Kalaha"),
-    };
-    return columns;
-}
-
 QString Waybills::duplicateMessage(const QString &number, const QString &customerName)
 {
     return QStringLiteral(".شماره بارنامه وارد شده تکراري مي باشد") + QLatin1Char('\n')
@@ -598,53 +586,6 @@ Status Waybills::renameGoodsCopies(db::Database &db, qint64 goodsId, const QStri
     if (!ledger.exec())
         return ledger.status();
     return done("ledger");
-}
-
-Result<WaybillSnapshot> Waybills::snapshot(qint64 waybillId)
-{
-    auto row = rowById(m_db, kWaybills, waybillId, snapshotColumns());
-    if (!row)
-        return row.status();
-    if (!row.value())
-        return Status::failure(missingMessage());
-    WaybillSnapshot snap;
-    snap.waybillId = waybillId;
-    snap.header = *row.value();
-    auto goods = lines(waybillId);
-    if (!goods)
-        return goods.status();
-    snap.lines = std::move(goods).value();
-    return snap;
-}
-
-Status Waybills::restore(const WaybillSnapshot &snap, bool headerRewritten, bool goodsChanged)
-{
-    if (!headerRewritten && !goodsChanged)
-        return Status::success();
-    db::Transaction tx(m_db);
-    if (!tx.active())
-        return tx.status();
-    if (headerRewritten) {
-        if (Status s = db::updateRow(m_db, kWaybills, snap.waybillId, snap.header); !s)
-            return s;
-        if (Status s = step(QStringLiteral("header")); !s)
-            return s;
-    }
-    if (goodsChanged) {
-        db::Query del(m_db, QStringLiteral("DELETE FROM tbl_Barname WHERE ID = ?"));
-        del.bind(snap.waybillId);
-        if (!del.exec())
-            return del.status();
-        for (const GoodsLine &l : snap.lines) {
-            GoodsLine copy = l;
-            copy.waybillId = snap.waybillId;
-            if (Status s = insertLine(copy); !s)
-                return s;
-            if (Status s = step(QStringLiteral("line")); !s)
-                return s;
-        }
-    }
-    return tx.commit();
 }
 
 Status Waybills::remove(qint64 waybillId)

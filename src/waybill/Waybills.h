@@ -3,8 +3,8 @@
 //
 // A waybill row is appended as soon as the entry screen opens, so that goods lines can point to it;
 // Confirm completes it with the number, the parties and the goods list, and the settlement adds the
-// money columns and the voucher. Cancel removes an unfinished waybill with its lines; the editing
-// screen keeps a snapshot that Cancel writes back.
+// money columns and the voucher. Cancel removes an unfinished waybill with its lines; an edit is held
+// by its screen and written in one transaction with its settlement (writeEdit).
 #include "db/Database.h"
 
 #include <QString>
@@ -72,17 +72,6 @@ struct WaybillEdit {
     WaybillEntry entry;
     std::vector<GoodsLine> lines;
 };
-
-// What the editing screen keeps to undo its writes on Cancel: the waybill's entry columns and all
-// of its goods lines (however many there are).
-struct WaybillSnapshot {
-    qint64 waybillId = 0;
-    QVariantMap header;
-    std::vector<GoodsLine> lines;
-};
-
-// The columns of the snapshot, as the editing screen restores them.
-const QStringList &snapshotColumns();
 
 class Waybills {
 public:
@@ -173,12 +162,7 @@ public:
     static Status renameGoodsCopies(db::Database &db, qint64 goodsId, const QString &oldName, const QString &newName,
                                     const std::function<Status(const QString &step)> &step = {});
 
-    // ---- Editing ----
-    Result<WaybillSnapshot> snapshot(qint64 waybillId);
-    // Writes the snapshot back: the entry columns when the header was rewritten, the goods lines
-    // when they were changed. One transaction.
-    Status restore(const WaybillSnapshot &snapshot, bool headerRewritten, bool goodsChanged);
-
+    // ---- Deleting ----
     // Deletes a waybill with its ledger rows, its voucher and its goods lines, and logs it.
     Status remove(qint64 waybillId);
 

@@ -1,5 +1,7 @@
 #include "widgets/FormKeys.h"
 
+#include "widgets/ScreenKeys.h"
+
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -137,19 +139,8 @@ void setUpFormKeys(QWidget *form, QAbstractButton *confirm, QAbstractButton *can
         });
     }
     new PopupEscape(form);
-    if (cancel) {
-        auto *esc = new QShortcut(QKeySequence(Qt::Key_Escape), form);
-        esc->setContext(Qt::WindowShortcut);
-        QPointer<QAbstractButton> button(cancel);
-        QObject::connect(esc, &QShortcut::activated, form, [button] {
-            // The window's shortcuts still see the keys while one of its drop-down lists is open:
-            // Esc then closes only the list, and the form keeps what has been entered.
-            if (closeOpenPopup())
-                return;
-            if (button && button->isEnabled())
-                button->click();
-        });
-    }
+    if (cancel)
+        pressOnKey(form, QKeySequence(Qt::Key_Escape), cancel);
 }
 
 } // namespace tavo::widgets

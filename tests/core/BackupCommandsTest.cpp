@@ -5,39 +5,16 @@
 #include "core/Backup.h"
 #include "core/DataFolder.h"
 #include "db/Query.h"
+#include "fixtures/ProgramRun.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace tavo;
 
-namespace {
-
-QString program()
-{
-    const QString named = qEnvironmentVariable("TAVO_PROGRAM");
-    return named.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/../tavo-transport") : named;
-}
-
-struct ProgramRun {
-    int status = -1;
-    QString out;   // standard output and standard error together
-};
-
-ProgramRun runProgram(const QStringList &arguments)
-{
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(program(), arguments);
-    if (!p.waitForFinished(120000))
-        return {};
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAll())};
-}
-
-} // namespace
+using test::ProgramRun;
+using test::runProgram;
 
 TEST(BackupCommands, EachTaskPrintsOneLineAndSaysByItsStatusWhetherItWorked)
 {

@@ -7,14 +7,13 @@
 #include "accounting/ExpenseHeadings.h"
 #include "accounting/Vouchers.h"
 #include "db/Query.h"
+#include "fixtures/ProgramRun.h"
 #include "fixtures/SheetReader.h"
 #include "fixtures/TestSession.h"
 #include "records/Drivers.h"
 #include "records/SimpleList.h"
 
-#include <QCoreApplication>
 #include <QFile>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 using namespace tavo;
@@ -26,31 +25,16 @@ Money rials(qint64 n)
     return Money::fromRials(n);
 }
 
-QString program()
-{
-    const QString named = qEnvironmentVariable("TAVO_PROGRAM");
-    return named.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/../tavo-transport") : named;
-}
-
-struct ProgramRun {
-    int status = -1;
-    QString out;   // standard output and standard error together
-};
+using test::ProgramRun;
 
 ProgramRun runProgram(const QStringList &arguments)
 {
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
     // No display: the report is written all the same.
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     env.remove(QStringLiteral("DISPLAY"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    p.setProcessEnvironment(env);
-    p.start(program(), arguments);
-    if (!p.waitForFinished(120000))
-        return {};
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAll())};
+    return test::runProgram(arguments, env);
 }
 
 // Whether the sheet holds the number in some cell.

@@ -1,6 +1,6 @@
 // The waybill store on both engines: the proposed number, goods lines, the checks of Confirm with
-// their exact messages, what Confirm stores and keeps, goods renamed on waybills, Cancel, the
-// editing snapshot, deletion with the waybill's voucher and ledger rows, the exit clean-up, and
+// their exact messages, what Confirm stores and keeps, goods renamed on waybills, Cancel,
+// deletion with the waybill's voucher and ledger rows, the exit clean-up, and
 // two seats confirming one number.
 #include "WaybillFixture.h"
 
@@ -244,34 +244,6 @@ TEST_P(WaybillsTest, CancelRemovesTheUnfinishedWaybillWithItsLinesButNeverASettl
     ASSERT_TRUE(waybill::Settlement(db(), 1).settle(paidInCash(kept, rials(100'000))));
     EXPECT_FALSE(store.cancelEntry(kept));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbl_Barname_Group WHERE ID = ?"), {kept}), 1);
-}
-
-TEST_P(WaybillsTest, RestoreWritesBackTheSnapshotOfAnyNumberOfLines)
-{
-    const qint64 id = confirmedWaybill(QStringLiteral("500"));
-    for (int i = 0; i < 24; ++i)
-        addLine(id, tea, i, i / 4.0);
-    Waybills store(db(), 1);
-    auto snap = store.snapshot(id);
-    ASSERT_TRUE(snap);
-    const auto before = store.lines(id).value();
-    ASSERT_EQ(before.size(), 25u);
-
-    // The editing screen changes the number and deletes a line, then the user cancels.
-    ASSERT_TRUE(store.deleteLine(before[3].lineId));
-    ASSERT_TRUE(store.confirm(id, entry(QStringLiteral("501"))));
-    ASSERT_TRUE(store.restore(snap.value(), true, true));
-
-    EXPECT_EQ(store.load(id)->number, QStringLiteral("500"));
-    const auto after = store.lines(id).value();
-    ASSERT_EQ(after.size(), before.size());
-    for (std::size_t i = 0; i < after.size(); ++i) {
-        EXPECT_EQ(after[i].radif, before[i].radif);
-        EXPECT_EQ(after[i].goodsName, before[i].goodsName);
-        EXPECT_EQ(after[i].count, before[i].count);
-        EXPECT_EQ(after[i].weight, before[i].weight);
-        EXPECT_EQ(after[i].unit, before[i].unit);
-    }
 }
 
 TEST_P(WaybillsTest, DeletingASettledWaybillRemovesItsVoucherRowsAndLinesAndLogsOnce)
