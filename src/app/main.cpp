@@ -279,8 +279,9 @@ int main(int argc, char **argv)
         const auto done = parser.isSet(server)
                               ? tavo::core::closeServerYearIntoNext(parser.value(server), QDate::currentDate())
                               : tavo::core::closeDefaultYearIntoNext(folder, QDate::currentDate());
-        return report(done.status(), done ? QStringLiteral("سال مالي %1 بسته شد؛ سال مالي %2 ايجاد و پيش فرض شد.")
-                                                .arg(done->closed, done->created)
+        return report(done.status(), done ? (QStringList{QStringLiteral("سال مالي %1 بسته شد؛ سال مالي %2 ايجاد و پيش فرض شد.")
+                                                                 .arg(done->closed, done->created)}
+                                             + done->notes).join(QLatin1Char('\n'))
                                           : QString());
     }
     if (parser.isSet(server) && (parser.isSet(backUp) || parser.isSet(restoreFrom))) {

@@ -1,6 +1,7 @@
 #include "core/AdminTasks.h"
 
 #include "core/Authentication.h"
+#include "core/FolderRepair.h"
 #include "core/MainWindowLogic.h"
 #include "core/ServerConnection.h"
 #include "core/NewFiscalYear.h"
@@ -86,7 +87,7 @@ Status pointAtServer(const DataFolder &folder, const QString &address)
 Result<YearClosed> closeDefaultYearIntoNext(const DataFolder &folder, const QDate &today)
 {
     // The year is not closed under a running program.
-    auto lock = folder.lockAgainstSecondCopy();
+    auto lock = repair::holdFolderForCommand(folder);
     if (!lock)
         return lock.status();
     Startup startup(folder);
@@ -103,14 +104,16 @@ Result<YearClosed> closeDefaultYearIntoNext(const DataFolder &folder, const QDat
     }
     if (plan->kind != Startup::Plan::OpenYear)
         return Status::failure(Startup::noDefaultYearMessage());
-    auto current = Startup::openYear(plan->location);
+    // A damaged year is never carried into the next.
+    auto current = Startup::openYear(plan->location, Startup::PageCheck::Always);
     if (!current)
         return Status::failure(Startup::cannotOpenYearMessage(plan->year, current.message()), current.status().detail());
     const QString next = NewFiscalYear::proposedYear(plan->year);
-    auto created = NewFiscalYear(startup.settings(), folder).create(*current.value(), next, today);
+    NewFiscalYear newYear(startup.settings(), folder);
+    auto created = newYear.create(*current.value(), next, today);
     if (!created)
         return created.status();
-    return YearClosed{plan->year, next};
+    return YearClosed{plan->year, next, newYear.notes()};
 }
 
 Result<YearClosed> closeServerYearIntoNext(const QString &address, const QDate &today)
@@ -135,7 +138,7 @@ Result<QString> generateOffice(const DataFolder &folder, const QString &sizeName
     Startup startup(folder);
     if (Status s = startup.openSettings(); !s)
         return s;
-    auto lock = folder.lockAgainstSecondCopy();
+    auto lock = repair::holdFolderForCommand(folder);
     if (!lock)
         return lock.status();
     auto plan = startup.plan(today);

@@ -5,6 +5,7 @@
 #include "util/Result.h"
 
 #include <QDate>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -30,6 +31,7 @@ Status pointAtServer(const DataFolder &folder, const QString &address);
 struct YearClosed {
     QString closed;
     QString created;
+    QStringList notes;   // what was done beside it (a year found in the new year's place moved aside)
 };
 Result<YearClosed> closeDefaultYearIntoNext(const DataFolder &folder, const QDate &today);
 // The same on the office's server at the address: the current year is closed into the next, which

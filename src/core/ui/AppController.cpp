@@ -1,5 +1,7 @@
 #include "core/ui/AppController.h"
 
+#include "core/BackgroundPageCheck.h"
+
 #include "core/Authentication.h"
 #include "core/ui/frm_Exit.h"
 #include "core/ui/frm_Login.h"
@@ -9,6 +11,8 @@
 
 #include <QGuiApplication>
 #include <QPointer>
+#include <QMainWindow>
+#include <QStatusBar>
 #include <QTimer>
 #include <QWidget>
 
@@ -112,7 +116,24 @@ void AppController::showMain(qint64 userId)
     main->showMaximized();
     // The closed-year message and the reminders come once the window is on the screen.
     QTimer::singleShot(0, main, [main] { main->startUp(); });
+    checkPagesInBackground();
     Q_EMIT mainWindowShown();
+}
+
+void AppController::checkPagesInBackground()
+{
+    if (m_pageCheck || m_session->db().engine() != db::Engine::SQLite)
+        return;
+    m_pageCheck = new core::BackgroundPageCheck(this);
+    connect(m_pageCheck, &core::BackgroundPageCheck::finished, this, [this](const Status &result) {
+        if (!result) {
+            m_prompter.error(core::BackgroundPageCheck::damagedText(result));
+            return;
+        }
+        if (auto *window = qobject_cast<QMainWindow *>(m_main.data()))
+            window->statusBar()->showMessage(core::BackgroundPageCheck::soundText(), 15000);
+    });
+    m_pageCheck->start(m_session->db().location().path);
 }
 
 } // namespace tavo::ui
