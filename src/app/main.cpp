@@ -4,6 +4,7 @@
 #include "core/DataFolder.h"
 #include "core/ServerBackup.h"
 #include "core/ServerOffice.h"
+#include "core/ServerUpgrade.h"
 #include "util/JalaliDate.h"
 #include "core/Session.h"
 #include "core/Startup.h"
@@ -98,8 +99,9 @@ QString commandForms()
         QStringLiteral("--server-init URI"),
         QStringLiteral("[--data-dir DIR] --server URI"),
         QStringLiteral("--server URI --backup FILE"),
-        QStringLiteral("--server URI --restore FILE"),
-        QStringLiteral("--server URI --new-year"),
+        QStringLiteral("--server URI --restore FILE [--force]"),
+        QStringLiteral("--server URI --new-year [--force]"),
+        QStringLiteral("--server URI --upgrade"),
     };
     QString text = QStringLiteral("Tavo Transport: waybills, settlements, ledgers and reports of a road-freight office.\n\n"
                                   "Forms:\n");
@@ -158,7 +160,7 @@ bool wantsWindowlessTask(int argc, char **argv)
         const QByteArray arg(argv[i]);
         if (arg.startsWith("--create-year") || arg == "--reset-admin-password" || arg == "--help" || arg == "-h"
             || arg.startsWith("--server") || arg == "--backup" || arg.startsWith("--restore") || arg == "--new-year"
-            || arg == "--check" || arg.startsWith("--generate-office"))
+            || arg == "--check" || arg.startsWith("--generate-office") || arg == "--upgrade")
             return true;
     }
     return false;
@@ -205,6 +207,12 @@ int main(int argc, char **argv)
     QCommandLineOption newYear(QStringLiteral("new-year"),
                                QStringLiteral("Close the default fiscal year (or, with --server, the server's current year) "
                                               "into the next one, which becomes the default."));
+    QCommandLineOption force(QStringLiteral("force"),
+                             QStringLiteral("With --server and --new-year or --restore: go on while other seats are "
+                                            "connected to the year (their later writes to it are refused)."));
+    QCommandLineOption upgradeOffice(QStringLiteral("upgrade"),
+                                     QStringLiteral("With --server: upgrade the office's server to this version of the "
+                                                    "program (an administrator's task) and exit."));
     QCommandLineOption backUp(QStringLiteral("backup"),
                               QStringLiteral("Back up the default fiscal year to FILE (default: a new file in the "
                                              "backup folder) and exit."));
@@ -242,8 +250,8 @@ int main(int argc, char **argv)
                            QStringLiteral("With --report: the file to write, FILE.pdf as printed or FILE.xlsx as "
                                           "exported."),
                            QStringLiteral("FILE"));
-    parser.addOptions({dataDir, createYear, resetAdmin, serverInit, server, newYear, backUp, restoreFrom, confirmYear, check,
-                       generateOffice, reportName, from, to, party, column, out});
+    parser.addOptions({dataDir, createYear, resetAdmin, serverInit, server, newYear, force, upgradeOffice, backUp, restoreFrom,
+                       confirmYear, check, generateOffice, reportName, from, to, party, column, out});
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("With --backup: where to write the backup."),
                                  QStringLiteral("[FILE]"));
     // A command line that cannot be read is refused in the words of the other refusals.
@@ -275,9 +283,18 @@ int main(int argc, char **argv)
         return report(tavo::core::office::setUp(parser.value(serverInit), year, first, today),
                       QStringLiteral("سرور دفتر با سال مالي %1 آماده شد.").arg(year));
     }
+    if (parser.isSet(force) && !(parser.isSet(server) && (parser.isSet(newYear) || parser.isSet(restoreFrom))))
+        return refuse(QStringLiteral("--force تنها همراه --server و --new-year يا --restore به کار مي رود."));
+    if (parser.isSet(upgradeOffice)) {
+        if (!parser.isSet(server))
+            return refuse(QStringLiteral("--upgrade تنها همراه --server URI به کار مي رود."));
+        auto upgraded = tavo::core::office::upgrade(parser.value(server));
+        return report(upgraded.status(), upgraded ? QStringLiteral("سرور دفتر به نسخه %1 جدول ها به روز شد.").arg(upgraded.value())
+                                                  : QString());
+    }
     if (parser.isSet(newYear)) {
         const auto done = parser.isSet(server)
-                              ? tavo::core::closeServerYearIntoNext(parser.value(server), QDate::currentDate())
+                              ? tavo::core::closeServerYearIntoNext(parser.value(server), QDate::currentDate(), parser.isSet(force))
                               : tavo::core::closeDefaultYearIntoNext(folder, QDate::currentDate());
         return report(done.status(), done ? QStringLiteral("سال مالي %1 بسته شد؛ سال مالي %2 ايجاد و پيش فرض شد.")
                                                 .arg(done->closed, done->created)
@@ -291,7 +308,7 @@ int main(int argc, char **argv)
             return report(tavo::core::serverbackup::backup(parser.value(server), files.first()),
                           QStringLiteral("پشتيبان در %1 ذخيره شد.").arg(files.first()));
         }
-        auto restored = tavo::core::serverbackup::restore(parser.value(server), parser.value(restoreFrom));
+        auto restored = tavo::core::serverbackup::restore(parser.value(server), parser.value(restoreFrom), parser.isSet(force));
         return report(restored.status(),
                       restored && !restored.value().isEmpty()
                           ? QStringLiteral("بازيابي انجام شد؛ سال مالي پيش از بازيابي در schema %1 نگه داشته شد.").arg(restored.value())

@@ -61,6 +61,11 @@ Status setUp(const QString &address, const QString &year, const QString &adminPa
 // registered as current. A failure before that last step leaves the office as it was.
 // `from` is read inside one transaction that sees the old year as it stood when the carry began.
 using YearCarry = std::function<Status(db::Database &from, db::Database &to, const QString &fromYear, const QString &toYear)>;
-Result<QString> closeYear(const QString &address, const QDate &today, const YearCarry &carry);
+// Refused, naming them, while other seats are connected to the year, unless forced. From the moment
+// the close begins the server refuses every write into the old year.
+Result<QString> closeYear(const QString &address, const QDate &today, const YearCarry &carry, bool force = false);
+
+// Refuses, naming the seats, while other connections work in the year (unless forced).
+Status refuseWhileSeatsOpen(db::Database &office, const QString &year, bool force);
 
 } // namespace tavo::core::office
