@@ -160,7 +160,7 @@ bool wantsWindowlessTask(int argc, char **argv)
         const QByteArray arg(argv[i]);
         if (arg.startsWith("--create-year") || arg == "--reset-admin-password" || arg == "--help" || arg == "-h"
             || arg.startsWith("--server") || arg == "--backup" || arg.startsWith("--restore") || arg == "--new-year"
-            || arg == "--check" || arg.startsWith("--generate-office") || arg == "--upgrade")
+            || arg == "--check" || arg.startsWith("--generate-office") || arg == "--upgrade" || arg == "--force")
             return true;
     }
     return false;

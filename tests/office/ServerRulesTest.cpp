@@ -15,6 +15,7 @@
 #include "db/Schema.h"
 #include "db/ServerSchemas.h"
 #include "fixtures/OfficeLogins.h"
+#include "fixtures/ProgramRun.h"
 #include "fixtures/TestDatabase.h"
 #include "util/JalaliDate.h"
 
@@ -384,4 +385,18 @@ TEST_F(ServerRulesTest, OnlyAnAdministratorUpgradesAndASeatOfAnotherVersionIsTol
     ASSERT_TRUE(old);
     EXPECT_EQ(old->schemaVersion(), program);
     EXPECT_EQ(old->execute(QStringLiteral("UPDATE tbl_THesab SET Tel = Tel")).message(), db::closedYearMessage());
+}
+
+TEST_F(ServerRulesTest, TheUpgradeCommandRunsForAnAdministratorOnly)
+{
+    const QString upgrade = QStringLiteral("--upgrade");
+    const QString server = QStringLiteral("--server");
+    const test::ProgramRun byClerk = test::runProgram({server, clerk, upgrade});
+    EXPECT_EQ(byClerk.status, 1) << byClerk.out.toStdString();
+    const test::ProgramRun byAdmin = test::runProgram({server, admin, upgrade});
+    EXPECT_EQ(byAdmin.status, 0) << byAdmin.out.toStdString();
+    EXPECT_TRUE(byAdmin.out.contains(QString::number(db::Schema::currentVersion(db::DatabaseKind::FiscalYear))));
+    for (const QStringList &refused : {QStringList{upgrade}, QStringList{QStringLiteral("--force")},
+                                       QStringList{server, admin, QStringLiteral("--force")}})
+        EXPECT_EQ(test::runProgram(refused).status, 2) << refused.join(u' ').toStdString();
 }
