@@ -1,6 +1,7 @@
 // Tavo Transport: a road-freight office's waybills, accounts and reports.
 #include "core/AdminTasks.h"
 #include "core/BackupTasks.h"
+#include "core/ClosedYearOffer.h"
 #include "core/DataFolder.h"
 #include "core/ServerBackup.h"
 #include "core/ServerOffice.h"
@@ -21,6 +22,7 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QLoggingCategory>
+#include <QProcess>
 #include <QSettings>
 #include <QTextStream>
 #include <QTranslator>
@@ -375,11 +377,23 @@ int main(int argc, char **argv)
         std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("tavo-transport"),
                                     QStringLiteral("windows")));
     tavo::widgets::FocusReturn::install(static_cast<QApplication &>(app));
-    tavo::widgets::QtPrompter prompter;
-    tavo::ui::AppController controller(folder, prompter);
+    tavo::widgets::QtPrompter shownPrompter;
+    // A seat whose year the office closed opens the new one by starting again, once this copy has
+    // let go of the data folder.
+    bool startAgain = false;
+    tavo::core::ClosedYearOffer prompter(shownPrompter, [&app, &startAgain] {
+        startAgain = true;
+        QMetaObject::invokeMethod(&app, [&app] { app.exit(0); }, Qt::QueuedConnection);
+    });
+    auto controllerHolder = std::make_unique<tavo::ui::AppController>(folder, prompter);
+    tavo::ui::AppController &controller = *controllerHolder;
     QObject::connect(&controller, &tavo::ui::AppController::quitRequested, &app,
                      [&app](int code) { QMetaObject::invokeMethod(&app, [&app, code] { app.exit(code); },
                                                                  Qt::QueuedConnection); });
     controller.start();
-    return app.exec();
+    const int code = app.exec();
+    controllerHolder.reset();
+    if (startAgain)
+        QProcess::startDetached(QCoreApplication::applicationFilePath(), QCoreApplication::arguments().mid(1));
+    return code;
 }
