@@ -19,6 +19,7 @@
 #include "fixtures/TestDatabase.h"
 #include "util/JalaliDate.h"
 
+#include <QCoreApplication>
 #include <QThread>
 #include <atomic>
 #include <gtest/gtest.h>
@@ -399,4 +400,55 @@ TEST_F(ServerRulesTest, TheUpgradeCommandRunsForAnAdministratorOnly)
     for (const QStringList &refused : {QStringList{upgrade}, QStringList{QStringLiteral("--force")},
                                        QStringList{server, admin, QStringLiteral("--force")}})
         EXPECT_EQ(test::runProgram(refused).status, 2) << refused.join(u' ').toStdString();
+}
+
+// An office of the earlier set-up: one shared login for every seat with rights on every table, the
+// administrator's login owning everything, no owner or group roles. The server's superuser upgrades
+// it once to the roles.
+TEST_F(ServerRulesTest, AnOfficeOfTheSharedSeatLoginIsUpgradedToTheRoles)
+{
+    const QString pid = QString::number(QCoreApplication::applicationPid());
+    const QString oldAdmin = QStringLiteral("tavo_old_admin_") + pid, oldSeat = QStringLiteral("tavo_old_seat_") + pid;
+    db::Database &server = empty->db();
+    auto run = [&](const QString &sql) {
+        const Status s = server.execute(sql);
+        EXPECT_TRUE(s) << sql.toStdString() << " " << s.detail().toStdString();
+    };
+    auto roles = rules::rolesOf(server);
+    ASSERT_TRUE(roles);
+    const QString admins = roles->admins, clerks = roles->clerks;
+    for (const QString &role : {oldAdmin, oldSeat})
+        run(QStringLiteral("CREATE ROLE %1 LOGIN").arg(role));
+    // Back to the earlier layout: the office's functions, rules and roles gone, the administrator's
+    // login the owner of everything and the seats' login allowed every row.
+    for (const QString &sql : {QStringLiteral("DROP SCHEMA tavo_office CASCADE"), QStringLiteral("REASSIGN OWNED BY %1 TO %2").arg(owner, oldAdmin),
+                               QStringLiteral("DROP OWNED BY %1, %2, %3").arg(owner, admins, clerks),
+                               QStringLiteral("DROP ROLE %1_u1, %1_u2, %1_u3, %2, %3, %4").arg(roles->prefix, admins, clerks, owner),
+                               QStringLiteral("GRANT USAGE ON SCHEMA y1405 TO %1").arg(oldSeat),
+                               QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA y1405 TO %1").arg(oldSeat),
+                               QStringLiteral("GRANT USAGE, SELECT, UPDATE ON ALL SEQUENCES IN SCHEMA y1405 TO %1").arg(oldSeat)})
+        run(sql);
+    auto asOld = [&](const QString &role) { return test::withQueryKey(address, QStringLiteral("user"), role); };
+
+    EXPECT_FALSE(office::upgrade(asOld(oldSeat))) << "the shared seat login upgrades nothing";
+    EXPECT_FALSE(office::upgrade(asOld(oldAdmin))) << "roles are made by the server's superuser";
+    auto upgraded = office::upgrade(address);
+    ASSERT_TRUE(upgraded) << upgraded.message().toStdString() << " " << upgraded.status().detail().toStdString();
+
+    auto check = [&](const QString &sql) { return db::scalar(server, sql).value(); };
+    EXPECT_EQ(check(QStringLiteral("SELECT COUNT(*) FROM pg_tables WHERE schemaname = 'y1405' AND tableowner <> '%1'").arg(owner)), 0);
+    const QString tables = QStringLiteral("SELECT COUNT(*) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                                          "WHERE n.nspname = 'y1405' AND c.relkind IN ('r', 'S') AND ");
+    EXPECT_EQ(check(tables + QStringLiteral("has_table_privilege('%1', c.oid, 'SELECT')").arg(oldSeat)), 0)
+        << "the shared login keeps no right";
+    // The users' own logins work under the rules.
+    const QString clerkAgain = test::officeLogin(address, 2, QStringLiteral("منشي"), false);
+    auto seat = open(clerkAgain);
+    ASSERT_TRUE(seat);
+    EXPECT_GT(addAccount(*seat, 2, QStringLiteral("رضا احمدي")), 0);
+    EXPECT_FALSE(seat->execute(QStringLiteral("DELETE FROM tbl_Process")));
+    EXPECT_FALSE(seat->execute(QStringLiteral("UPDATE tbl_Users SET P_Users = TRUE")));
+    seat.reset();
+    run(QStringLiteral("DROP OWNED BY %1, %2").arg(oldSeat, oldAdmin));
+    run(QStringLiteral("DROP ROLE %1, %2").arg(oldSeat, oldAdmin));
 }
