@@ -4,6 +4,7 @@
 #include "core/ServerPrivileges.h"
 #include "core/Startup.h"
 #include "db/Query.h"
+#include "db/Schema.h"
 #include "db/ServerSchemas.h"
 #include "db/Transaction.h"
 
@@ -93,6 +94,34 @@ Result<QString> ownerRoleFor(const QString &address)
     if (!roles)
         return roles.status();
     return roles->owner;
+}
+
+// The restored year opens as a year of ours, brought up to this version. An administrator checks
+// it in the owner's role: the year's users get their rights only once it passed.
+Status checkRestored(const db::Location &where, bool asOwner)
+{
+    if (!asOwner) {
+        auto restored = Startup::openYear(where);
+        return restored ? Status::success() : restored.status();
+    }
+    auto restored = db::Database::open(where);
+    if (!restored)
+        return restored.status();
+    db::Database &year = *restored.value();
+    if (Status s = serverprivileges::actAsOwner(year); !s)
+        return s;
+    db::Transaction tx(year);
+    if (!tx.active())
+        return tx.status();
+    // A backup of a closed year is upgraded as the office's upgrade does it.
+    if (Status s = serverprivileges::allowMaintenance(year); !s)
+        return s;
+    if (Status s = db::Schema::openCheck(year, db::DatabaseKind::FiscalYear); !s)
+        return s;
+    db::Query probe(year, QStringLiteral("SELECT ID FROM tbl_Barname WHERE ID = 0"));
+    if (!probe.exec())
+        return probe.status();
+    return tx.commit();
 }
 
 } // namespace
@@ -196,10 +225,8 @@ Result<QString> restore(const QString &address, const QString &file, bool force)
     // One transaction: the backup comes back whole or not at all.
     if (auto done = runTool(QStringLiteral("pg_restore"), restoreArguments(address, file, role.value())); !done)
         return putBack(Status::failure(failedText, done.status().detail()));
-    auto restored = Startup::openYear(db::Location::postgres(db::addressInSchema(address, schema)));
-    if (!restored)
-        return putBack(Status::failure(failedText, restored.message()));
-    restored.value()->close();
+    if (Status s = checkRestored(db::Location::postgres(db::addressInSchema(address, schema)), !role->isEmpty()); !s)
+        return putBack(Status::failure(failedText, s.message()));
     if (!registered) {
         db::Transaction tx(db);
         db::Query add(db, QStringLiteral("INSERT INTO public.tavo_office_years (sal, schema_name, is_current) VALUES (?, ?, "

@@ -587,7 +587,22 @@ Result<QList<Seat>> otherSeats(db::Database &db, const QString &schema)
         if (!schema.isEmpty() && !seatSchema.isEmpty() && seatSchema != schema)
             continue;   // a seat that works in another year
         const QString client = q.value(2).toString();
-        out.push_back({q.value(0).toString(), seatSchema, client.isEmpty() ? QStringLiteral("local") : client});
+        out.push_back({q.value(0).toString(), seatSchema, client.isEmpty() ? QStringLiteral("local") : client, {}});
+    }
+    // A user's login is named by the user's name in the year.
+    static const QRegularExpression yearSchema(QStringLiteral("^y[0-9]{4}$"));
+    auto roles = rolesOf(db);
+    if (!roles || !yearSchema.match(schema).hasMatch())
+        return out;
+    const QRegularExpression login(QStringLiteral("^%1_u([0-9]{1,18})$").arg(roles->prefix));
+    for (Seat &seat : out) {
+        const auto m = login.match(seat.role);
+        if (!m.hasMatch())
+            continue;
+        db::Query name(db, QStringLiteral("SELECT User_Name FROM %1.tbl_Users WHERE ID = ?").arg(schema));
+        name.bind(m.captured(1).toLongLong());
+        if (name.exec() && name.next())
+            seat.name = name.value(0).toString().trimmed();
     }
     return out;
 }
@@ -596,7 +611,8 @@ QString describeSeats(const QList<Seat> &seats)
 {
     QStringList names;
     for (const Seat &s : seats)
-        names << QStringLiteral("%1 (%2)").arg(s.role, s.client);
+        names << (s.name.isEmpty() ? QStringLiteral("%1 (%2)").arg(s.role, s.client)
+                                   : QStringLiteral("%1 [%2] (%3)").arg(s.name, s.role, s.client));
     return names.join(QStringLiteral("، "));
 }
 

@@ -81,9 +81,10 @@ struct Seat {
     QString role;
     QString schema;   // empty when the connection did not say
     QString client;   // the address it connects from, or "local"
+    QString name;     // the user's name in the year, for a user's login
 };
 Result<QList<Seat>> otherSeats(db::Database &db, const QString &schema = {});
-// The connected seats as a message names them ("tavo_u3 (192.168.1.7)").
+// The connected seats as a message names them ("منشي [tavo_u3] (192.168.1.7)").
 QString describeSeats(const QList<Seat> &seats);
 
 } // namespace tavo::core::serverprivileges

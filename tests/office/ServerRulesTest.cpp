@@ -7,6 +7,7 @@
 #include "accounting/Posting.h"
 #include "comm/Messages.h"
 #include "core/AdminTasks.h"
+#include "core/ServerBackup.h"
 #include "core/ServerOffice.h"
 #include "core/ServerPrivileges.h"
 #include "core/ServerUpgrade.h"
@@ -20,6 +21,7 @@
 #include "util/JalaliDate.h"
 
 #include <QCoreApplication>
+#include <QTemporaryDir>
 #include <QThread>
 #include <atomic>
 #include <gtest/gtest.h>
@@ -248,6 +250,7 @@ TEST_F(ServerRulesTest, AClosedYearTakesNoWriteFromAnyoneAndTheSeatIsToldToOpenT
     auto refused = core::closeServerYearIntoNext(admin, kToday);
     ASSERT_FALSE(refused);
     EXPECT_TRUE(refused.message().contains(clerkRole)) << refused.message().toStdString();
+    EXPECT_TRUE(refused.message().contains(QStringLiteral("منشي"))) << refused.message().toStdString();
     EXPECT_TRUE(post(*seat, 2, account, 1000));
     EXPECT_FALSE(core::closeServerYearIntoNext(clerk, kToday, true)) << "a clerk closes no year";
 
@@ -451,4 +454,26 @@ TEST_F(ServerRulesTest, AnOfficeOfTheSharedSeatLoginIsUpgradedToTheRoles)
     seat.reset();
     run(QStringLiteral("DROP OWNED BY %1, %2").arg(oldSeat, oldAdmin));
     run(QStringLiteral("DROP ROLE %1, %2").arg(oldSeat, oldAdmin));
+}
+
+TEST_F(ServerRulesTest, ARestoreIsRefusedWhileASeatWorksInTheYearUnlessForced)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("y1405.dump"));
+    const Status saved = core::serverbackup::backup(admin, file);
+    ASSERT_TRUE(saved) << saved.message().toStdString() << " " << saved.detail().toStdString();
+    auto seat = open(clerk);
+    ASSERT_TRUE(seat);
+    actAsAnotherSeat(*seat, QStringLiteral("y1405"));
+
+    auto refused = core::serverbackup::restore(admin, file);
+    ASSERT_FALSE(refused);
+    EXPECT_TRUE(refused.message().contains(clerkRole)) << refused.message().toStdString();
+    EXPECT_EQ(db::scalar(empty->db(), QStringLiteral("SELECT COUNT(*) FROM pg_namespace WHERE nspname LIKE 'y1405\\_before\\_%'")).value(), 0);
+
+    auto restored = core::serverbackup::restore(admin, file, true);
+    ASSERT_TRUE(restored) << restored.message().toStdString() << " " << restored.status().detail().toStdString();
+    // The restored year is under the office's rules again.
+    EXPECT_FALSE(seat->execute(QStringLiteral("DELETE FROM tbl_Process")));
+    EXPECT_TRUE(open(clerk));
 }
