@@ -116,14 +116,16 @@ Result<YearClosed> closeDefaultYearIntoNext(const DataFolder &folder, const QDat
     return YearClosed{plan->year, next, newYear.notes()};
 }
 
-Result<YearClosed> closeServerYearIntoNext(const QString &address, const QDate &today)
+Result<YearClosed> closeServerYearIntoNext(const QString &address, const QDate &today, bool force)
 {
     QString closed;
-    auto created = office::closeYear(address, today,
-                                     [&](db::Database &from, db::Database &to, const QString &fromYear, const QString &toYear) {
-                                         closed = fromYear;
-                                         return carry::copyYear(from, to, {fromYear, toYear, today});
-                                     });
+    auto created = office::closeYear(
+        address, today,
+        [&](db::Database &from, db::Database &to, const QString &fromYear, const QString &toYear) {
+            closed = fromYear;
+            return carry::copyYear(from, to, {fromYear, toYear, today});
+        },
+        force);
     if (!created)
         return created.status();
     return YearClosed{closed, created.value()};

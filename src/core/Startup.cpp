@@ -1,6 +1,7 @@
 #include "core/Startup.h"
 
 #include "core/ServerOffice.h"
+#include "core/ServerUpgrade.h"
 #include "db/Query.h"
 #include "db/Schema.h"
 #include "util/JalaliDate.h"
@@ -190,6 +191,9 @@ Result<db::DatabasePtr> Startup::openYear(const db::Location &where, PageCheck p
         if (Status s = db.value()->quickCheck(); !s)
             return s;
     }
+    // On the office's server only an administrator upgrades the tables, for every seat at once.
+    if (Status s = office::checkVersion(*db.value()); !s)
+        return s;
     if (Status s = db::Schema::openCheck(*db.value(), db::DatabaseKind::FiscalYear); !s)
         return s;
     db::Query probe(*db.value(), QStringLiteral("SELECT ID FROM tbl_Barname WHERE ID = 0"));

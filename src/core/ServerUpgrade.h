@@ -1,0 +1,31 @@
+#pragma once
+// Upgrading an office's server to this version of the program. The tables of every year are
+// brought up to date by the numbered upgrades, and the server's own rules (roles, grants, policies,
+// triggers) are applied again, all by an administrator: a clerk's role can change no table, so a
+// seat that finds the office at another version says which one and what to do instead.
+#include "db/Database.h"
+
+#include <functional>
+
+namespace tavo::core::office {
+
+// Upgrades the office at the address: every registered year, then the server's rules. Only a
+// session that may take the owner's role (an administrator, or the server's superuser for an
+// office of the older set-up with one shared seat role) may. Returns the version of the tables.
+Result<int> upgrade(const QString &address);
+
+// An office of the older set-up had one shared login for every seat; the upgrade gives each user
+// of the program a login role of its own through this call point, before the rules are applied.
+// Empty until the users' roles are made by the program.
+using UsersRoles = std::function<Status(db::Database &office)>;
+void setUsersRoles(UsersRoles give);
+
+// A year of the office opened by a seat: refused with what to do when the office's tables are of
+// another version than this program's; upgraded first when the seat's user is an administrator.
+Status checkVersion(db::Database &year);
+
+// The messages a seat shows.
+QString officeOlderMessage(int officeVersion, int programVersion);
+QString officeNewerMessage(int officeVersion, int programVersion);
+
+} // namespace tavo::core::office
