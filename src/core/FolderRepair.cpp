@@ -3,6 +3,7 @@
 #include "core/DatabaseFiles.h"
 #include "core/FiscalYears.h"
 #include "util/OwnerOnlyFiles.h"
+#include "util/VisualText.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -39,8 +40,11 @@ QStringList ownFolders(const DataFolder &folder)
 
 QString leftoversRemovedText(const QStringList &removed)
 {
+    QStringList shown;
+    for (const QString &name : removed)
+        shown << visualtext::wholeLeftToRight(name);
     return QStringLiteral("نسخه هاي موقتي که اجراهاي نيمه کاره برنامه باقي گذاشته بودند پاک شدند: %1.")
-        .arg(removed.join(QStringLiteral("، ")));
+        .arg(shown.join(QStringLiteral("، ")));
 }
 
 } // namespace

@@ -564,7 +564,7 @@ TEST_F(NewYearFiles, AKillAtAnyStepIsFinishedOrUndoneByTheNextStartLeavingOneOpe
         auto held = repair::holdFolder(killed);
         ASSERT_TRUE(held) << held.message().toStdString();
         if (*c.said)
-            EXPECT_TRUE(held->said.join(u'|').startsWith(QString::fromUtf8(c.said))) << held->said.join(u'|').toStdString();
+            EXPECT_TRUE(visualtext::withoutMarks(held->said.join(u'|')).startsWith(QString::fromUtf8(c.said))) << held->said.join(u'|').toStdString();
         else
             EXPECT_TRUE(held->said.isEmpty()) << held->said.join(u'|').toStdString();
         EXPECT_FALSE(QFileInfo::exists(repair::intentFile(killed)));
@@ -660,7 +660,7 @@ TEST_F(NewYearFiles, TemporaryCopiesOfKilledRunsAreRemovedByTheNextStartAndNothi
     ASSERT_EQ(held->said.size(), 1);
     for (const QString &path : ours) {
         EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
-        EXPECT_TRUE(held->said.first().contains(QFileInfo(path).fileName()));
+        EXPECT_TRUE(visualtext::withoutMarks(held->said.first()).contains(QFileInfo(path).fileName()));
     }
     for (const QString &path : others)
         EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
