@@ -4,6 +4,7 @@
 #include "core/ClosedYearOffer.h"
 #include "core/DataFolder.h"
 #include "core/ServerBackup.h"
+#include "core/ServerConnection.h"
 #include "core/ServerOffice.h"
 #include "core/ServerUpgrade.h"
 #include "util/JalaliDate.h"
@@ -275,6 +276,9 @@ int main(int argc, char **argv)
         return report(tavo::core::createYearNonInteractive(folder, parser.value(createYear), QDate::currentDate()),
                       QStringLiteral("سال مالي %1 در %2 ايجاد شد.").arg(parser.value(createYear), folder.root()));
     if (parser.isSet(serverInit)) {
+        // The address is looked at before any password is asked for.
+        if (const QString why = tavo::core::serverconnection::addressRefusal(parser.value(serverInit)); !why.isEmpty())
+            return report(tavo::Status::failure(why), {});
         const QString first = readSecretLine(QStringLiteral("رمز عبور مدير سيستم براي دفتر جديد: "));
         const QString second = readSecretLine(QStringLiteral("تکرار رمز عبور: "));
         if (first != second) {

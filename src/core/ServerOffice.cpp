@@ -27,7 +27,7 @@ Result<db::DatabasePtr> openOffice(const QString &address)
 {
     const db::Location where = db::Location::postgres(db::addressInSchema(address, {}));
     if (!db::PgAddress::parse(where.address))
-        return Status::failure(QStringLiteral("آدرس بانک اطلاعاتي سرور معتبر نيست."), where.address);
+        return Status::failure(QStringLiteral("آدرس بانک اطلاعاتي سرور معتبر نيست."), db::withoutPassword(where.address));
     return db::Database::open(where);
 }
 

@@ -90,7 +90,24 @@ Status Database::checkFile(const QString &path)
 
 QString shownPath(const QString &path)
 {
-    return QStringLiteral("'") + visualtext::wholeLeftToRight(path) + QStringLiteral("'");
+    return QStringLiteral("'") + visualtext::wholeLeftToRight(withoutPassword(path)) + QStringLiteral("'");
+}
+
+QString withoutPassword(const QString &address)
+{
+    const QString trimmed = address.trimmed();
+    if (!trimmed.startsWith(QLatin1String("postgres"), Qt::CaseInsensitive))
+        return address;
+    QUrl url(trimmed);
+    if (!url.isValid())
+        return QStringLiteral("postgresql://…");
+    url.setPassword({});
+    QUrlQuery query(url);
+    if (query.hasQueryItem(QStringLiteral("password"))) {
+        query.removeAllQueryItems(QStringLiteral("password"));
+        url.setQuery(query);
+    }
+    return url.toString();
 }
 
 Result<SqliteHeader> SqliteHeader::read(const QString &path)
@@ -244,7 +261,7 @@ Result<std::shared_ptr<Database>> Database::open(const Location &where, bool cre
 
     const auto address = PgAddress::parse(where.address);
     if (!address)
-        return Status::failure(QStringLiteral("آدرس بانک اطلاعاتي سرور معتبر نيست."), where.address);
+        return Status::failure(QStringLiteral("آدرس بانک اطلاعاتي سرور معتبر نيست."), withoutPassword(where.address));
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
     if (!address->host.isEmpty())
         db.setHostName(address->host);

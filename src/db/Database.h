@@ -17,6 +17,9 @@ inline constexpr qint64 kSettingsApplicationId = 0x54415653;   // "TAVS"
 
 // A file or server address as a message shows it: quoted, kept left to right inside the sentence.
 QString shownPath(const QString &path);
+// A server address without any password written into it (user:password@, password=...), for
+// messages and logs; other text is returned as it is.
+QString withoutPassword(const QString &address);
 
 // What the first 100 bytes of a SQLite file say, read without opening it as a database.
 struct SqliteHeader {

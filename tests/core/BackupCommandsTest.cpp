@@ -157,3 +157,23 @@ TEST(BackupCommands, TheCheckNamesEachKindOfDamageOnALineOfItsOwn)
             << run.out.toStdString();
     }
 }
+
+TEST(BackupCommands, APasswordWrittenIntoAServerAddressIsNeverEchoed)
+{
+    QTemporaryDir dir;
+    const QString address = QStringLiteral("postgresql://clerk:Secret99@127.0.0.1:1/office?password=Other77");
+    const QStringList commands[] = {
+        {QStringLiteral("--server-init"), address},
+        {QStringLiteral("--server"), address},
+        {QStringLiteral("--server"), address, QStringLiteral("--backup"), dir.filePath(QStringLiteral("year.dump"))},
+        {QStringLiteral("--server"), address, QStringLiteral("--restore"), dir.filePath(QStringLiteral("year.dump"))},
+        {QStringLiteral("--server"), address, QStringLiteral("--new-year")},
+    };
+    for (const QStringList &command : commands) {
+        SCOPED_TRACE(command.join(u' ').toStdString());
+        const ProgramRun run = runProgram(QStringList{QStringLiteral("--data-dir"), dir.filePath(QStringLiteral("data"))} + command);
+        EXPECT_NE(run.status, 0);
+        EXPECT_FALSE(run.out.isEmpty());
+        EXPECT_FALSE(run.out.contains(QStringLiteral("Secret99")) || run.out.contains(QStringLiteral("Other77"))) << run.out.toStdString();
+    }
+}
