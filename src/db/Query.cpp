@@ -1,11 +1,20 @@
 #include "db/Query.h"
 
+#include "db/ServerLink.h"
+
 #include <QSqlError>
 
 namespace tavo::db {
 
-Query::Query(Database &db, const QString &sql) : m_cached(db.borrowStatement(sql)), m_query(&m_own), m_db(db), m_sql(sql)
+Query::Query(Database &db, const QString &sql) : m_query(&m_own), m_db(db), m_sql(sql)
 {
+    // A connection found broken is opened again first (outside a transaction), so that no
+    // statement is lent from the cache of the old one.
+    if (Status s = db.reconnect(); !s) {
+        m_status = s;
+        return;
+    }
+    m_cached = db.borrowStatement(sql);
     if (m_cached) {
         m_query = &m_cached->query;
         if (m_cached->prepared)
@@ -52,8 +61,11 @@ bool Query::exec()
         return false;
     m_unrun = 0;
     if (!m_query->exec()) {
-        m_status = Status::failure(QStringLiteral("خطا در ذخيره يا خواندن اطلاعات."),
-                                   m_query->lastError().text() + QStringLiteral(" — ") + m_sql);
+        const QString detail = m_query->lastError().text() + QStringLiteral(" — ") + m_sql;
+        if (m_db.noticeBrokenLink())
+            m_status = Status::failure(m_db.transactionDepth() > 0 ? linkLostSaveText() : serverUnreachableText(), detail);
+        else
+            m_status = Status::failure(QStringLiteral("خطا در ذخيره يا خواندن اطلاعات."), detail);
         return false;
     }
     return true;

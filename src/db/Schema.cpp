@@ -23,6 +23,7 @@ const std::vector<Migration> &migrations(DatabaseKind kind)
         {2, migration::voucherNumbersAsNumbers},
         {3, migration::waybillSeats},
         {4, migration::messageRecipientIds},
+        {5, migration::saveTokens},
     };
     static const std::vector<Migration> settings = {};
     return kind == DatabaseKind::FiscalYear ? year : settings;

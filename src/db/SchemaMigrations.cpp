@@ -1,6 +1,7 @@
 #include "db/SchemaMigrations.h"
 
 #include "db/Query.h"
+#include "db/Schema.h"
 
 #include <optional>
 
@@ -207,6 +208,17 @@ Status messageRecipientIds(Database &db)
     return db.execute(QStringLiteral("UPDATE tbl_Message_Sent SET ID_Girande = (SELECT MIN(u.ID) FROM tbl_Users u "
                                      "WHERE TRIM(u.User_Name) = TRIM(tbl_Message_Sent.Girande)) "
                                      "WHERE ID_Girande IS NULL"));
+}
+
+Status saveTokens(Database &db)
+{
+    const QString table = QStringLiteral("tbl_Save_Token");
+    if (db.tableExists(table))
+        return Status::success();
+    for (const QString &sql : Schema::createStatements(db.dialect(), {*findTable(table)}))
+        if (Status s = db.execute(sql); !s)
+            return s;
+    return Status::success();
 }
 
 } // namespace migration

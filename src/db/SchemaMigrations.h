@@ -28,6 +28,10 @@ Status waybillSeats(Database &db);
 // beside the name; rows stored before take the ID of the user of that name, where there is one.
 Status messageRecipientIds(Database &db);
 
+// Version 5: the table of save tokens (tbl_Save_Token) by which a seat settles a save whose COMMIT
+// got no answer.
+Status saveTokens(Database &db);
+
 } // namespace migration
 
 } // namespace tavo::db
