@@ -24,8 +24,10 @@ Query::Query(Database &db, const QString &sql) : m_query(&m_own), m_db(db), m_sq
     m_query->setForwardOnly(true);
     m_query->setNumericalPrecisionPolicy(QSql::HighPrecision);
     if (!m_query->prepare(sql)) {
-        m_status = Status::failure(QStringLiteral("خطا در آماده سازي دستور بانک اطلاعاتي."),
-                                   m_query->lastError().text() + QStringLiteral(" — ") + sql);
+        const QString detail = m_query->lastError().text() + QStringLiteral(" — ") + sql;
+        m_status = db.noticeBrokenLink()
+                       ? Status::failure(db.transactionDepth() > 0 ? linkLostSaveText() : serverUnreachableText(), detail)
+                       : Status::failure(QStringLiteral("خطا در آماده سازي دستور بانک اطلاعاتي."), detail);
         return;
     }
     if (m_cached)

@@ -75,7 +75,7 @@ bool Database::noticeBrokenLink()
         return false;
     if (m_link.broken)
         return true;
-    PGconn *connection = connectionOf(m_db);
+    PGconn *connection = m_db.isOpen() ? connectionOf(m_db) : nullptr;
     if (connection && PQstatus(connection) == CONNECTION_OK)
         return false;
     m_link.broken = true;

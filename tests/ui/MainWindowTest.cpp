@@ -416,10 +416,16 @@ TEST(MainWindowOnServer, ALinkCutIsSaidAndTheSeatComesBackByItself)
     end.bind(pid.value(0).toLongLong());
     ASSERT_TRUE(end.exec());
 
+    // The window's own events carry the news; wait for them, not for a time.
+    auto waitForText = [&](const QString &text) {
+        for (int i = 0; i < 300 && link->text() != text; ++i)
+            QTest::qWait(50);
+        return link->text();
+    };
     w.pollMessages();
-    QTRY_COMPARE(link->text(), core::ServerLinkWatch::downText());
+    EXPECT_EQ(waitForText(core::ServerLinkWatch::downText()), core::ServerLinkWatch::downText());
     EXPECT_FALSE(link->isHidden());
-    QTRY_COMPARE_WITH_TIMEOUT(link->text(), core::ServerLinkWatch::backText(), 15000);
+    EXPECT_EQ(waitForText(core::ServerLinkWatch::backText()), core::ServerLinkWatch::backText());
     EXPECT_TRUE(watch->up());
 
     ASSERT_TRUE(db::insertRow(t->db(), QStringLiteral("tbl_Message_Receive"),
