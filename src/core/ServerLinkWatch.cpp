@@ -34,12 +34,12 @@ ServerLinkWatch::~ServerLinkWatch()
 
 QString ServerLinkWatch::downText()
 {
-    return db::serverUnreachableText();
+    return QStringLiteral("ارتباط با سرور قطع است؛ دوباره وصل مي شود.");
 }
 
 QString ServerLinkWatch::backText()
 {
-    return QStringLiteral("ارتباط با بانک اطلاعاتي سرور دوباره برقرار شد.");
+    return QStringLiteral("ارتباط با سرور دوباره برقرار شد.");
 }
 
 void ServerLinkWatch::changed(bool up)

@@ -182,6 +182,7 @@ void frm_Main::buildStatusBar()
     m_role = field(QStringLiteral("سمت :"), QStringLiteral("LPermissions"), false);
     QLabel *year = field(QStringLiteral("سال مالي :"), QStringLiteral("LSal"), false);
     year->setText(m_session.fiscalYear);
+    year->setMinimumWidth(year->sizeHint().width());
     m_closedBadge = new QLabel(QStringLiteral("سال مالي بسته شده"), this);
     m_closedBadge->setObjectName(QStringLiteral("LClosed"));
     bar->addWidget(m_closedBadge);
@@ -344,6 +345,7 @@ void frm_Main::reportReader(const QString &what, const Status &status)
     const bool failed = !status.ok() && !m_session.db().linkBroken();
     m_reader->setText(failed ? what : QString());
     m_reader->setToolTip(failed ? status.message() + QLatin1Char('\n') + status.detail() : QString());
+    m_reader->setMinimumWidth(failed ? m_reader->sizeHint().width() : 0);
     m_reader->setVisible(failed);
 }
 
@@ -354,6 +356,7 @@ void frm_Main::showLink(bool up)
     m_link->setProperty("state", up ? QStringLiteral("up") : QStringLiteral("down"));
     m_link->style()->unpolish(m_link);
     m_link->style()->polish(m_link);
+    m_link->setMinimumWidth(m_link->sizeHint().width());
     m_link->show();
     if (up) {
         m_reader->hide();
