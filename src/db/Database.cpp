@@ -186,6 +186,20 @@ std::optional<PgAddress> PgAddress::parse(const QString &address)
     return a;
 }
 
+QString PgAddress::connectOptions() const
+{
+    // A server that does not answer is given up after a few seconds. An idle link is probed by TCP
+    // keepalives and unanswered data is given up after ten seconds, so a dead server or a cut cable
+    // is noticed in seconds rather than after the system's two hours, and no statement waits on a
+    // link that is gone.
+    QStringList out = {QStringLiteral("connect_timeout=5"), QStringLiteral("keepalives=1"),
+                       QStringLiteral("keepalives_idle=5"), QStringLiteral("keepalives_interval=2"),
+                       QStringLiteral("keepalives_count=3"), QStringLiteral("tcp_user_timeout=10000")};
+    if (!options.isEmpty())
+        out << options;
+    return out.join(QLatin1Char(';'));
+}
+
 QString PgAddress::withDatabase(const QString &address, const QString &database)
 {
     QUrl url(address.trimmed());
@@ -270,10 +284,7 @@ Result<std::shared_ptr<Database>> Database::open(const Location &where, bool cre
     if (!address->user.isEmpty())
         db.setUserName(address->user);
     db.setDatabaseName(address->database);
-    QString options = QStringLiteral("connect_timeout=5");
-    if (!address->options.isEmpty())
-        options += QLatin1Char(';') + address->options;
-    db.setConnectOptions(options);
+    db.setConnectOptions(address->connectOptions());
     if (!db.open()) {
         const QString detail = db.lastError().text();
         db = QSqlDatabase();
@@ -281,11 +292,8 @@ Result<std::shared_ptr<Database>> Database::open(const Location &where, bool cre
         return Status::failure(QStringLiteral("امکان برقراري ارتباط با بانک اطلاعاتي سرور وجود ندارد"), detail);
     }
     auto database = std::shared_ptr<Database>(new Database(std::move(db), where));
-    database->execute(QStringLiteral("SET client_min_messages TO warning"));
-    identifySeat(*database, where.address, address->user);
-    if (const QString schema = schemaIn(where.address); !schema.isEmpty())
-        if (Status s = useSchema(*database, schema); !s)
-            return s;
+    if (Status s = database->prepareSession(); !s)
+        return s;
     return database;
 }
 
@@ -319,8 +327,10 @@ Status Database::execute(const QString &sql)
 {
     // A schema change may leave a prepared statement reading columns that are no longer there.
     clearStatements();
+    m_link.hasSaveTokens.reset();
     QSqlQuery q(m_db);
     if (!q.exec(sql)) {
+        noticeBrokenLink();
         const QString refusal = serverRefusal(q.lastError().nativeErrorCode());
         return Status::failure(refusal.isEmpty() ? QStringLiteral("خطا در اجراي دستور بانک اطلاعاتي.") : refusal,
                                q.lastError().text() + QStringLiteral(" — ") + sql);

@@ -3,11 +3,14 @@
 #include "db/Dialect.h"
 #include "util/Result.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace tavo::db {
 
@@ -55,6 +58,8 @@ struct PgAddress {
     QString user;
     QString options;   // further libpq keys, "key=value;key=value"
     static std::optional<PgAddress> parse(const QString &address);
+    // The libpq options of every connection to the server, the address's own keys last.
+    QString connectOptions() const;
     // The same address naming another database on the same server.
     static QString withDatabase(const QString &address, const QString &database);
 };
@@ -114,7 +119,39 @@ public:
     void forgetStatement(const QString &sql);
     void clearStatements();
 
+    // The link to a server (db/ServerLink.cpp). A SQLite file is never cut off, so there these do
+    // nothing. A connection found broken after a failed statement stays marked until reconnect()
+    // opens it again with the same location, schema and seat; statements prepared on the old one
+    // are dropped. Outside a transaction, Query and Transaction reconnect by themselves.
+    bool linkBroken() const { return m_link.broken; }
+    // After a failed statement: whether the connection itself is gone (then it is marked broken).
+    bool noticeBrokenLink();
+    // Opens a broken connection again. A failed attempt is not repeated within a few seconds
+    // unless forced, so a seat whose server is gone does not wait on every statement.
+    Status reconnect(bool force = false);
+    // Told when the link breaks (false) and when it is back (true).
+    void setLinkWatcher(std::function<void(bool up)> watcher) { m_link.watcher = std::move(watcher); }
+    // The save of this connection whose COMMIT got no answer and could not be settled yet
+    // (db/Transaction.h), and whether the next save must be refused because it was saved after all.
+    struct LinkState {
+        bool broken = false;
+        qint64 backendPid = 0;     // the server session of the connection, to end a half-open one
+        QString backendStart;
+        QElapsedTimer lastAttempt; // of a reconnect that failed
+        QString pendingToken;
+        bool refuseNextSave = false;
+        std::optional<bool> hasSaveTokens;   // whether the year has the save-token table
+        QString linkId;            // the connection's own row of the save-token table
+        std::function<void(bool)> watcher;
+        // A window brings the link back from the background (core/ServerLinkWatch.h): statements
+        // then fail at once while it is cut instead of each waiting for the server.
+        bool reconnectsInBackground = false;
+    };
+    LinkState &link() { return m_link; }
+
 private:
+    // What every new server session is given: quiet notices, the address's schema, its own identity.
+    Status prepareSession();
     Database(QSqlDatabase db, Location where);
     QHash<QString, std::shared_ptr<CachedStatement>> m_statements;
     QSqlDatabase m_db;
@@ -122,6 +159,7 @@ private:
     Location m_location;
     int m_depth = 0;
     bool m_rollbackOnly = false;
+    LinkState m_link;
 };
 
 using DatabasePtr = std::shared_ptr<Database>;

@@ -1,13 +1,21 @@
 #include "db/Query.h"
 
 #include "db/ServerSchemas.h"
+#include "db/ServerLink.h"
 
 #include <QSqlError>
 
 namespace tavo::db {
 
-Query::Query(Database &db, const QString &sql) : m_cached(db.borrowStatement(sql)), m_query(&m_own), m_db(db), m_sql(sql)
+Query::Query(Database &db, const QString &sql) : m_query(&m_own), m_db(db), m_sql(sql)
 {
+    // A connection found broken is opened again first (outside a transaction), so that no
+    // statement is lent from the cache of the old one.
+    if (Status s = db.reconnect(); !s) {
+        m_status = s;
+        return;
+    }
+    m_cached = db.borrowStatement(sql);
     if (m_cached) {
         m_query = &m_cached->query;
         if (m_cached->prepared)
@@ -17,8 +25,10 @@ Query::Query(Database &db, const QString &sql) : m_cached(db.borrowStatement(sql
     m_query->setForwardOnly(true);
     m_query->setNumericalPrecisionPolicy(QSql::HighPrecision);
     if (!m_query->prepare(sql)) {
-        m_status = Status::failure(QStringLiteral("خطا در آماده سازي دستور بانک اطلاعاتي."),
-                                   m_query->lastError().text() + QStringLiteral(" — ") + sql);
+        const QString detail = m_query->lastError().text() + QStringLiteral(" — ") + sql;
+        m_status = db.noticeBrokenLink()
+                       ? Status::failure(db.transactionDepth() > 0 ? linkLostSaveText() : serverUnreachableText(), detail)
+                       : Status::failure(QStringLiteral("خطا در آماده سازي دستور بانک اطلاعاتي."), detail);
         return;
     }
     if (m_cached)
@@ -54,9 +64,12 @@ bool Query::exec()
         return false;
     m_unrun = 0;
     if (!m_query->exec()) {
+        const QString detail = m_query->lastError().text() + QStringLiteral(" — ") + m_sql;
         const QString refusal = serverRefusal(m_query->lastError().nativeErrorCode());
-        m_status = Status::failure(refusal.isEmpty() ? QStringLiteral("خطا در ذخيره يا خواندن اطلاعات.") : refusal,
-                                   m_query->lastError().text() + QStringLiteral(" — ") + m_sql);
+        if (m_db.noticeBrokenLink())
+            m_status = Status::failure(m_db.transactionDepth() > 0 ? linkLostSaveText() : serverUnreachableText(), detail);
+        else
+            m_status = Status::failure(refusal.isEmpty() ? QStringLiteral("خطا در ذخيره يا خواندن اطلاعات.") : refusal, detail);
         return false;
     }
     return true;

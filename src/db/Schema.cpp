@@ -24,6 +24,7 @@ const std::vector<Migration> &migrations(DatabaseKind kind)
         {3, migration::waybillSeats},
         {4, migration::messageRecipientIds},
         {5, migration::callKeys},
+        {6, migration::saveTokens},
     };
     static const std::vector<Migration> settings = {};
     return kind == DatabaseKind::FiscalYear ? year : settings;

@@ -188,10 +188,29 @@ TableDef citiesTable()
 
 } // namespace
 
+// One row per connection: the token of its newest save, written inside that save's transaction.
+// When the answer to a COMMIT is lost on the way, the token on the server tells whether the save
+// went through (db/Transaction.h).
+TableDef saveTokenTable()
+{
+    const QString t = QStringLiteral("tbl_Save_Token");
+    TableDef table{t,
+                   {
+                       key(),
+                       text(QStringLiteral("Seat")),          // the connection's own random name
+                       text(QStringLiteral("Token")),         // random, one per save
+                       integerZero(QStringLiteral("Saved_At")), // seconds since 1970, to forget old rows
+                   }};
+    IndexDef seat = index(t, {QStringLiteral("Seat")});
+    seat.unique = true;
+    table.indexes = {seat};
+    return table;
+}
+
 std::vector<TableDef> coreTables()
 {
     return {yearTable(),    settingTable(), printSettingTable(), networkTable(),
-            usersTable(),   processTable(), occasionsTable(),    citiesTable()};
+            usersTable(),   processTable(), occasionsTable(),    citiesTable(), saveTokenTable()};
 }
 
 } // namespace schema

@@ -1,6 +1,7 @@
 #include "db/SchemaMigrations.h"
 
 #include "db/Query.h"
+#include "db/Schema.h"
 
 #include <optional>
 
@@ -222,6 +223,16 @@ Status callKeys(Database &db)
     }
     return db.execute(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS ix_tbl_Call_Receive_Call_Key ON tbl_Call_Receive "
                                      "(Call_Key) WHERE Call_Key IS NOT NULL AND Call_Key <> ''"));
+
+Status saveTokens(Database &db)
+{
+    const QString table = QStringLiteral("tbl_Save_Token");
+    if (db.tableExists(table))
+        return Status::success();
+    for (const QString &sql : Schema::createStatements(db.dialect(), {*findTable(table)}))
+        if (Status s = db.execute(sql); !s)
+            return s;
+    return Status::success();
 }
 
 } // namespace migration

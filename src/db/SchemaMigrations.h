@@ -32,6 +32,10 @@ Status messageRecipientIds(Database &db);
 // (tbl_Call_Receive.Call_Key), stored once however many seats log it.
 Status callKeys(Database &db);
 
+// Version 6: the table of save tokens (tbl_Save_Token) by which a seat settles a save whose COMMIT
+// got no answer.
+Status saveTokens(Database &db);
+
 } // namespace migration
 
 } // namespace tavo::db

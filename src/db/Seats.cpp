@@ -7,6 +7,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
+#include <QThread>
 
 namespace tavo::db::seats {
 
@@ -97,6 +98,24 @@ Result<bool> alive(Database &db, const QString &token)
     if (!unlock.exec())
         return seatFailure(unlock.status().detail());
     return false;
+}
+
+Status reclaim(Database &db)
+{
+    const QString token = seatOf(db);
+    if (token.isEmpty() || !db.dialect().isPostgres())
+        return Status::success();
+    // The old session may take a moment to end after it was told to.
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        Query q(db, QStringLiteral("SELECT CASE WHEN pg_try_advisory_lock(?) THEN 1 ELSE 0 END"));
+        q.bind(token.toLongLong());
+        if (!q.exec() || !q.next())
+            return seatFailure(q.status().detail());
+        if (q.value(0).toInt() == 1)
+            return Status::success();
+        QThread::msleep(100);
+    }
+    return seatFailure(QStringLiteral("the seat's lock is still held by the old session"));
 }
 
 void release(Database &db)

@@ -17,6 +17,9 @@ Result<QString> claim(Database &db);
 QString seatOf(Database &db);
 // Whether the seat with this token still works (the own seat always does).
 Result<bool> alive(Database &db, const QString &token);
+// Takes the connection's seat again on a new session after its link to the server was cut
+// (db/Database::reconnect); the old session was ended first, so its lock is free or soon will be.
+Status reclaim(Database &db);
 // Forgets the connection's seat; called when it closes.
 void release(Database &db);
 

@@ -3,6 +3,7 @@
 // the message poll, the lock and the exit.
 #include "core/Authentication.h"
 #include "core/FiscalYears.h"
+#include "core/ServerLinkWatch.h"
 #include "core/ui/MainBackground.h"
 #include "core/ui/frm_Main.h"
 #include "db/Permissions.h"
@@ -365,6 +366,74 @@ TEST_F(MainWindowTest, BackgroundPictureAndPersianKeyboardFromTheSettings)
     auto *box = new QLineEdit(w.get());
     QTest::keyClick(box, Qt::Key_L);
     EXPECT_EQ(box->text(), QStringLiteral("l"));
+}
+
+} // namespace
+
+namespace {
+
+// The failure of a reader driven by a timer is said in the status bar, and the word goes once it
+// reads again.
+TEST_F(MainWindowTest, AMessagePollThatFailsSaysSoUntilItReadsAgain)
+{
+    record(QStringLiteral("frm_Msg_View"));
+    auto w = open();
+    auto *reader = w->findChild<QLabel *>(QStringLiteral("LReader"));
+    ASSERT_TRUE(reader);
+    w->pollMessages();
+    EXPECT_TRUE(reader->isHidden());
+    ASSERT_TRUE(t->db().execute(QStringLiteral("ALTER TABLE tbl_Message_Receive RENAME TO tbl_Message_Away")));
+    w->pollMessages();
+    EXPECT_FALSE(reader->isHidden());
+    EXPECT_EQ(reader->text(), QStringLiteral("پيام هاي رسيده خوانده نشد."));
+    ASSERT_TRUE(t->db().execute(QStringLiteral("ALTER TABLE tbl_Message_Away RENAME TO tbl_Message_Receive")));
+    w->pollMessages();
+    EXPECT_TRUE(reader->isHidden());
+}
+
+// On a server: the session ended under the seat (a server restart) is said in the status bar,
+// and the seat comes back by itself and says so; the poll reads again.
+TEST(MainWindowOnServer, ALinkCutIsSaidAndTheSeatComesBackByItself)
+{
+    auto t = test::TestSession::create(db::Engine::PostgreSQL);
+    if (!t)
+        GTEST_SKIP() << "no PostgreSQL server (TAVO_TEST_PG)";
+    ui::ScreenRegistry screens;
+    int popUps = 0;
+    screens.add(QStringLiteral("frm_Msg_View"), [&](ui::ScreenContext &) { ++popUps; });
+    frm_Main w(t->session(), t->settings(), t->prompter(), screens);
+    auto *link = w.findChild<QLabel *>(QStringLiteral("LServer"));
+    auto *watch = w.findChild<core::ServerLinkWatch *>();
+    ASSERT_TRUE(link && watch);
+    watch->setRetryInterval(100);
+    EXPECT_TRUE(link->isHidden());
+
+    auto other = db::Database::open(t->db().location());
+    ASSERT_TRUE(other);
+    db::Query pid(t->db(), QStringLiteral("SELECT pg_backend_pid()"));
+    ASSERT_TRUE(pid.exec() && pid.next());
+    db::Query end(*other.value(), QStringLiteral("SELECT pg_terminate_backend(?, 5000)"));
+    end.bind(pid.value(0).toLongLong());
+    ASSERT_TRUE(end.exec());
+
+    // The window's own events carry the news; wait for them, not for a time.
+    auto waitForText = [&](const QString &text) {
+        for (int i = 0; i < 300 && link->text() != text; ++i)
+            QTest::qWait(50);
+        return link->text();
+    };
+    w.pollMessages();
+    EXPECT_EQ(waitForText(core::ServerLinkWatch::downText()), core::ServerLinkWatch::downText());
+    EXPECT_FALSE(link->isHidden());
+    EXPECT_EQ(waitForText(core::ServerLinkWatch::backText()), core::ServerLinkWatch::backText());
+    EXPECT_TRUE(watch->up());
+
+    ASSERT_TRUE(db::insertRow(t->db(), QStringLiteral("tbl_Message_Receive"),
+                              {{QStringLiteral("ID1"), qint64(1)}, {QStringLiteral("Matn"), QStringLiteral("پيام")},
+                               {QStringLiteral("M_State"), 0}}));
+    w.pollMessages();
+    EXPECT_EQ(popUps, 1);
+    EXPECT_TRUE(w.findChild<QLabel *>(QStringLiteral("LReader"))->isHidden());
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "comm/ui/CallerIdService.h"
 #include "core/Authentication.h"
 #include "core/Reminders.h"
+#include "core/ServerLinkWatch.h"
 #include "core/ui/NewPasswordDialog.h"
 #include "core/ui/MainBackground.h"
 #include "core/ui/MainWindowCommands.h"
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -63,6 +65,8 @@ QStatusBar::item { border: 0; }
 QStatusBar QLabel[role="caption"] { color: #5a6b7d; padding-right: 10px; }
 QStatusBar QLabel[role="value"] { color: #14283d; font-weight: bold; padding-right: 2px; }
 QStatusBar QLabel#LClosed { color: white; background: #c0392b; border-radius: 8px; padding: 1px 10px; }
+QStatusBar QLabel#LServer[state="down"], QStatusBar QLabel#LReader { color: white; background: #c0392b; border-radius: 8px; padding: 1px 10px; }
+QStatusBar QLabel#LServer[state="up"] { color: white; background: #2e8b57; border-radius: 8px; padding: 1px 10px; }
 QStatusBar QToolButton#LKeyboard { border: 1px solid #9fb4ca; border-radius: 4px; padding: 0 6px; background: white; }
 QStatusBar QToolButton#LKeyboard:checked { background: #2f6fb3; color: white; border-color: #2f6fb3; }
 )";
@@ -125,6 +129,11 @@ frm_Main::frm_Main(core::Session &session, db::DatabasePtr settings, core::Promp
     connect(this, &frm_Main::activated, notices, &PrayerNotices::reload);
     // The caller-identification device of this seat, read while the window runs.
     new CallerIdService(m_session, m_prompter, m_settings, this);
+    // The link to the server: said in the status bar while it is cut, and brought back by itself.
+    m_linkWatch = new core::ServerLinkWatch(m_session.database(), this);
+    connect(m_linkWatch, &core::ServerLinkWatch::linkChanged, this, &frm_Main::showLink);
+    connect(m_linkWatch, &core::ServerLinkWatch::lostSaveSettled, this,
+            [this](const QString &message) { m_prompter.notice(message); });
 
     // The year's state, the user's permissions, name and role; then the currency word.
     core::loadUserIntoSession(m_session);
@@ -173,9 +182,18 @@ void frm_Main::buildStatusBar()
     m_role = field(QStringLiteral("سمت :"), QStringLiteral("LPermissions"), false);
     QLabel *year = field(QStringLiteral("سال مالي :"), QStringLiteral("LSal"), false);
     year->setText(m_session.fiscalYear);
+    year->setMinimumWidth(year->sizeHint().width());
     m_closedBadge = new QLabel(QStringLiteral("سال مالي بسته شده"), this);
     m_closedBadge->setObjectName(QStringLiteral("LClosed"));
     bar->addWidget(m_closedBadge);
+    m_link = new QLabel(this);
+    m_link->setObjectName(QStringLiteral("LServer"));
+    m_link->hide();
+    bar->addWidget(m_link);
+    m_reader = new QLabel(this);
+    m_reader->setObjectName(QStringLiteral("LReader"));
+    m_reader->hide();
+    bar->addWidget(m_reader);
 
     m_keyboardSwitch = new QToolButton(this);
     m_keyboardSwitch->setObjectName(QStringLiteral("LKeyboard"));
@@ -309,6 +327,7 @@ void frm_Main::pollMessages()
     if (!m_screens.has(popup))
         return;
     const auto unread = core::unreadMessages(m_session.db(), m_session.userId);
+    reportReader(QStringLiteral("پيام هاي رسيده خوانده نشد."), unread.status());
     if (!unread)
         return;
     for (const qint64 id : unread.value()) {
@@ -317,6 +336,35 @@ void frm_Main::pollMessages()
             continue;
         m_announced.insert(id);
         openScreen(popup, id);
+    }
+}
+
+void frm_Main::reportReader(const QString &what, const Status &status)
+{
+    // While the server cannot be reached the link's own word says it all.
+    const bool failed = !status.ok() && !m_session.db().linkBroken();
+    m_reader->setText(failed ? what : QString());
+    m_reader->setToolTip(failed ? status.message() + QLatin1Char('\n') + status.detail() : QString());
+    m_reader->setMinimumWidth(failed ? m_reader->sizeHint().width() : 0);
+    m_reader->setVisible(failed);
+}
+
+void frm_Main::showLink(bool up)
+{
+    const int change = ++m_linkChanges;
+    m_link->setText(up ? core::ServerLinkWatch::backText() : core::ServerLinkWatch::downText());
+    m_link->setProperty("state", up ? QStringLiteral("up") : QStringLiteral("down"));
+    m_link->style()->unpolish(m_link);
+    m_link->style()->polish(m_link);
+    m_link->setMinimumWidth(m_link->sizeHint().width());
+    m_link->show();
+    if (up) {
+        m_reader->hide();
+        // The good news stays a while, unless the link breaks again meanwhile.
+        QTimer::singleShot(15000, this, [this, change] {
+            if (change == m_linkChanges)
+                m_link->hide();
+        });
     }
 }
 

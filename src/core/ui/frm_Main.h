@@ -19,6 +19,10 @@ class QLineEdit;
 class QTimer;
 class QToolButton;
 
+namespace tavo::core {
+class ServerLinkWatch;
+}
+
 namespace tavo::widgets {
 class PersianKeyboard;
 }
@@ -59,8 +63,11 @@ public Q_SLOTS:
     // the file cannot be loaded (the background stays as it was).
     bool setBackgroundPicture(const QString &path);
     void setPersianKeyboard(bool on);
-    // One tick of the message poll: opens a pop-up for every unread message of the user.
+    // One tick of the message poll: opens a pop-up for every unread message of the user. A poll
+    // that fails says so in the status bar (the link to the server has its own word there).
     void pollMessages();
+    // A reader driven by a timer (the message poll, ...) reports its failure, or that it reads again.
+    void reportReader(const QString &what, const Status &status);
 
 Q_SIGNALS:
     // The lock button: the login window comes back; this window closes without the exit screen.
@@ -84,6 +91,7 @@ private:
     void buildStatusBar();
     void showUser();
     void tick();
+    void showLink(bool up);
 
     core::Session &m_session;
     db::DatabasePtr m_settings;
@@ -100,6 +108,10 @@ private:
     QLabel *m_user;
     QLabel *m_role;
     QLabel *m_closedBadge;
+    QLabel *m_link;      // the server cannot be reached / is back
+    QLabel *m_reader;    // a timer-driven reader that failed
+    core::ServerLinkWatch *m_linkWatch;
+    int m_linkChanges = 0;
     QToolButton *m_keyboardSwitch;
     QLineEdit *m_monthDay;
     QTimer *m_clock;
