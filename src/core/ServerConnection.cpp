@@ -5,6 +5,7 @@
 #include "core/Startup.h"
 #include "db/Query.h"
 #include "db/Schema.h"
+#include "db/ServerLogin.h"
 
 #include <QUrl>
 #include <QUrlQuery>
@@ -124,11 +125,49 @@ Outcome check(const QString &path)
     return outcome;
 }
 
+Outcome reach(const QString &path)
+{
+    if (const QString refusal = addressRefusal(path); !refusal.isEmpty())
+        return failed(Problem::AddressRefused, refusal);
+    switch (db::serverlogin::ping(path.trimmed())) {
+    case db::serverlogin::Reach::Accepting:
+        return {};
+    case db::serverlogin::Reach::BadAddress:
+        return failed(Problem::AddressRefused, QStringLiteral("آدرس بانک اطلاعاتي سرور معتبر نيست. نمونه درست: postgresql://server/tavo"));
+    case db::serverlogin::Reach::Rejecting:
+        return failed(Problem::Unreachable, failedText() + u'\n'
+                                                + QStringLiteral("سرور پاسخ داد ولي هنوز اتصال نمي پذيرد (در حال راه اندازي "
+                                                                 "يا توقف است)."));
+    case db::serverlogin::Reach::NoAnswer:
+        break;
+    }
+    return failed(Problem::Unreachable, failedText() + u'\n'
+                                            + QStringLiteral("سرور پيدا نشد يا پاسخ نداد (روشن بودن سرور، شبکه و آدرس را "
+                                                             "بررسي کنيد)."));
+}
+
+Status test(const QString &path)
+{
+    const Outcome reached = reach(path);
+    if (!reached.ok())
+        return reached.status;
+    const auto address = db::PgAddress::parse(path.trimmed());
+    if (address && db::serverlogin::roleFor(address->database))
+        return check(path).status;
+    return Status::success();
+}
+
 QString startupFailureText(const QString &address, const Status &why)
 {
     return Startup::cannotOpenYearMessage(address) + u'\n' + why.message()
-           + QStringLiteral("\n\nاين رايانه مي تواند به کار محلي برگردد (آدرس سرور براي بعد نگه داشته مي شود)، "
-                            "يا تنظيمات شبکه را اصلاح کنيد.");
+           + QStringLiteral("\n\nپس از رفع مشکل دوباره تلاش کنيد، يا تنظيمات شبکه را اصلاح کنيد.");
+}
+
+QString leavingNetworkWarning()
+{
+    return QStringLiteral("با خاموش کردن حالت شبکه، اين رايانه از اجراي بعدي با سال مالي محلي خودش کار مي کند. هر چه از آن "
+                          "پس در اين رايانه ثبت شود هرگز به سرور دفتر نمي رسد و ساير کاربران آن را نمي بينند.\n\n"
+                          "آيا حالت شبکه خاموش شود؟");
 }
 
 Status useLocalMode(db::Database &settings, const DataFolder &folder)

@@ -1,6 +1,7 @@
 #include "db/Database.h"
 
 #include "db/Seats.h"
+#include "db/ServerLogin.h"
 #include "db/ServerSchemas.h"
 #include "util/OwnerOnlyFiles.h"
 #include "util/VisualText.h"
@@ -252,6 +253,11 @@ Result<std::shared_ptr<Database>> Database::open(const Location &where, bool cre
         db.setPort(address->port);
     if (!address->user.isEmpty())
         db.setUserName(address->user);
+    // In network mode the user logged in at the login screen is the one who connects.
+    if (const auto login = serverlogin::credentialsFor(address->database)) {
+        db.setUserName(login->role);
+        db.setPassword(login->password);
+    }
     db.setDatabaseName(address->database);
     QString options = QStringLiteral("connect_timeout=5");
     if (!address->options.isEmpty())

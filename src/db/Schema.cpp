@@ -24,7 +24,9 @@ const std::vector<Migration> &migrations(DatabaseKind kind)
         {3, migration::waybillSeats},
         {4, migration::messageRecipientIds},
     };
-    static const std::vector<Migration> settings = {};
+    static const std::vector<Migration> settings = {
+        {2, migration::officeUserList},
+    };
     return kind == DatabaseKind::FiscalYear ? year : settings;
 }
 

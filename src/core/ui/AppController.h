@@ -13,6 +13,7 @@
 
 namespace tavo::ui {
 
+class frm_Login;
 class frm_Splash;
 
 class AppController : public QObject {
@@ -34,6 +35,7 @@ Q_SIGNALS:
 private:
     void onSplashFinished(bool loginRequired);
     void showLogin();
+    frm_Login *makeLogin();
     void showMain(qint64 userId);
     // The exit screen, whenever the main window closes normally.
     void showExit();

@@ -91,8 +91,8 @@ frm_Network::frm_Network(db::Database &settings, core::Session &session, core::P
     m_error->hide();
 
     auto *help = new QLabel(QStringLiteral("چند رايانه روي يک سرور PostgreSQL با هم کار مي کنند. آدرس سرور به شکل "
-                                           "postgresql://server/tavo نوشته مي شود. رمز عبور در آدرس نوشته نمي شود؛ "
-                                           "جاي آن پرونده ‎~/.pgpass‎ همين رايانه است. فايل مشترک در پوشه شبکه "
+                                           "postgresql://server/tavo نوشته مي شود. هر کاربر با نام و رمز عبور خودش وارد "
+                                           "مي شود و رمز عبور در آدرس نوشته نمي شود. فايل مشترک در پوشه شبکه "
                                            "پذيرفته نمي شود، چون با چند رايانه خراب مي شود. بانک اطلاعاتي خالي "
                                            "را يک بار با دکمه «آماده سازي سرور» آماده کنيد."),
                             this);
@@ -241,6 +241,13 @@ void frm_Network::confirm()
             return;
     }
     core::FiscalYearRegistry registry(m_settings, m_session.folder());
+    // Leaving network mode is a deliberate act: local work never reaches the office.
+    if (!m_connect->isChecked()) {
+        const auto stored = registry.network();
+        if (stored && stored->enabled
+            && !m_prompter.askBeforeLosing(core::titles::warning(), core::serverconnection::leavingNetworkWarning()))
+            return;
+    }
     if (Status s = registry.saveNetwork({m_connect->isChecked(), path}); !s) {
         m_prompter.error(s.message());
         return;
