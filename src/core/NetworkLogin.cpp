@@ -89,6 +89,8 @@ std::optional<qint64> userFor(const QList<KnownUser> &known, const QString &data
 
 Result<LoggedIn> logIn(db::Database &settings, const QString &address, const QString &typedName, const QString &password)
 {
+    // Whoever was logged in before is forgotten whatever the outcome.
+    db::serverlogin::clear();
     const QString database = databaseOf(address);
     if (database.isEmpty())
         return Status::failure(serverconnection::addressRefusal(address));

@@ -33,8 +33,8 @@ struct LoggedIn {
     QString role;
 };
 // Connects as the user of the typed name with the password and opens the office's year. On
-// success connections to the office go on as that user for the rest of the run; on failure the
-// password is forgotten and the message says what went wrong (a wrong name or password is
+// success connections to the office go on as that user for the rest of the run; on failure no
+// user's password is kept any more (neither this one nor an earlier user's) and the message says what went wrong (a wrong name or password is
 // reported as the login always reported it, without telling which).
 Result<LoggedIn> logIn(db::Database &settings, const QString &address, const QString &typedName,
                        const QString &password);

@@ -183,7 +183,13 @@ Status createOfficeRoles(db::Database &db)
                     makeRole.arg(clerks, QString()),
                     QStringLiteral("ALTER ROLE %1 NOLOGIN CREATEROLE").arg(owner),
                     // Newer servers let a role that creates roles grant only groups it administers.
-                    QStringLiteral("GRANT %1, %2 TO %3 WITH ADMIN OPTION").arg(admins, clerks, owner)};
+                    QStringLiteral("GRANT %1, %2 TO %3 WITH ADMIN OPTION").arg(admins, clerks, owner),
+                    // A set-up role that is not the server's superuser hands its objects to the
+                    // owner only as a member of it.
+                    QStringLiteral("DO $$ BEGIN IF NOT (SELECT rolsuper FROM pg_roles WHERE rolname = current_user) THEN "
+                                   "EXECUTE format('GRANT %I TO %I', '%1', current_user); END IF; END $$").arg(owner),
+                    // The owner keeps the functions and the list of years in the public schema.
+                    QStringLiteral("GRANT USAGE, CREATE ON SCHEMA public TO %1").arg(owner)};
     sql << functionStatements(database.value());
     for (const QString &statement : sql)
         if (Status s = db.execute(statement); !s)

@@ -10,6 +10,7 @@
 #include "core/ServerBackup.h"
 #include "core/ServerConnection.h"
 #include "core/ServerOffice.h"
+#include "core/ServerRoles.h"
 #include "core/Startup.h"
 #include "db/Query.h"
 #include "db/ServerSchemas.h"
@@ -79,7 +80,9 @@ TEST_F(ServerOfficeTest, SetUpMakesAnEmptyDatabaseTheOfficeAndRefusesAnyOther)
     EXPECT_EQ(core::yearstate::yearOf(*year), QStringLiteral("1405"));
     EXPECT_EQ(core::yearstate::state(*year), core::yearstate::openState(QStringLiteral("1405")));
     EXPECT_TRUE(core::Startup::passwordRequired(*year));
-    EXPECT_TRUE(core::Authentication(*year).login(QStringLiteral("مدير"), QStringLiteral("secret")));
+    // The administrator's password is its server role's: no hash of ours is kept on the server.
+    EXPECT_FALSE(core::Authentication(*year).hasPassword(1));
+    EXPECT_TRUE(core::serverroles::managed(*year));
 
     // Anything already there is refused and left as it was: the office itself, another program's
     // table, a schema of its own, a fiscal year in the older one-database layout.
@@ -95,7 +98,7 @@ TEST_F(ServerOfficeTest, SetUpMakesAnEmptyDatabaseTheOfficeAndRefusesAnyOther)
     }
     EXPECT_TRUE(other->db().tableExists(QStringLiteral("invoices")));
     EXPECT_FALSE(other->db().tableExists(QStringLiteral("tavo_office_years")));
-    EXPECT_TRUE(core::Authentication(*openYear(address)).login(QStringLiteral("مدير"), QStringLiteral("secret")));
+    EXPECT_EQ(core::yearstate::yearOf(*openYear(address)), QStringLiteral("1405"));
 }
 
 TEST_F(ServerOfficeTest, ClosingAYearMovesEverySeatToTheNextAndKeepsTheOldOneReadable)
@@ -234,7 +237,7 @@ TEST_F(ServerOfficeTest, ASeatRoleWritesRowsButCannotChangeTheTables)
     db::Database &server = empty->db();
     auto run = [&](db::Database &db, const QString &sql) { EXPECT_TRUE(db.execute(sql)) << sql.toStdString(); };
     for (const QString &sql : {QStringLiteral("DROP DATABASE IF EXISTS %1").arg(dbName), QStringLiteral("DROP ROLE IF EXISTS %1").arg(seat),
-                               QStringLiteral("DROP ROLE IF EXISTS %1").arg(admin), QStringLiteral("CREATE ROLE %1 LOGIN").arg(admin),
+                               QStringLiteral("DROP ROLE IF EXISTS %1").arg(admin), QStringLiteral("CREATE ROLE %1 LOGIN CREATEROLE").arg(admin),
                                QStringLiteral("CREATE ROLE %1 LOGIN").arg(seat),
                                QStringLiteral("CREATE DATABASE %1 OWNER %2").arg(dbName, admin)})
         run(server, sql);
@@ -256,7 +259,8 @@ TEST_F(ServerOfficeTest, ASeatRoleWritesRowsButCannotChangeTheTables)
     const QString asSeat = withQuery(officeAt, QStringLiteral("user"), seat);
 
     EXPECT_FALSE(office::setUp(asSeat, QStringLiteral("1405"), QStringLiteral("x"), kToday)) << "a seat sets up nothing";
-    ASSERT_TRUE(office::setUp(asAdmin, QStringLiteral("1405"), QStringLiteral("secret"), kToday));
+    const Status setUpAsAdmin = office::setUp(asAdmin, QStringLiteral("1405"), QStringLiteral("secret"), kToday);
+    ASSERT_TRUE(setUpAsAdmin) << setUpAsAdmin.detail().toStdString();
     auto checkSeat = [&](const QString &year) {
         auto db = openYear(asSeat);
         ASSERT_TRUE(db);
@@ -282,4 +286,5 @@ TEST_F(ServerOfficeTest, ASeatRoleWritesRowsButCannotChangeTheTables)
     run(server, QStringLiteral("DROP ROLE %1").arg(seat));
     run(server, QStringLiteral("DROP OWNED BY %1").arg(admin));
     run(server, QStringLiteral("DROP ROLE %1").arg(admin));
+    test::dropOfficeRoles(dbName);
 }
