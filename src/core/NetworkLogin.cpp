@@ -20,20 +20,21 @@ QString databaseOf(const QString &address)
     return a ? a->database : QString();
 }
 
-Status wrongLogin(bool newSeat)
+Status wrongLogin(bool newSeat, const QString &database)
 {
     QString text = Authentication::wrongLoginMessage();
     if (newSeat)
-        text += QLatin1Char('\n') + newSeatHint();
+        text += QLatin1Char('\n') + newSeatHint(database);
     return Status::failure(text);
 }
 
 } // namespace
 
-QString newSeatHint()
+QString newSeatHint(const QString &database)
 {
     return QStringLiteral("اين رايانه هنوز کاربران دفتر را نمي شناسد: بار اول نام کاربر سرور خود را (که مدير سيستم در "
-                          "صفحه کاربران مي بيند، مانند office_u2) به جاي نام کاربري بنويسيد.");
+                          "صفحه کاربران مي بيند، مانند %1) به جاي نام کاربري بنويسيد.")
+        .arg(QChar(0x2066) + db::officeroles::userRole(database, 2) + QChar(0x2069));
 }
 
 Result<QList<KnownUser>> knownUsers(db::Database &settings, const QString &address)
@@ -99,7 +100,7 @@ Result<LoggedIn> logIn(db::Database &settings, const QString &address, const QSt
         return known.status();
     const auto id = userFor(known.value(), database, typedName);
     if (!id || password.isEmpty())
-        return wrongLogin(known->isEmpty());
+        return wrongLogin(known->isEmpty(), database);
     const QString role = db::officeroles::userRole(database, *id);
     db::serverlogin::set(database, role, password);
     auto failed = [](const Status &s) {
@@ -111,7 +112,7 @@ Result<LoggedIn> logIn(db::Database &settings, const QString &address, const QSt
         // The server answers but would not let this role in: a wrong name or password.
         if (place.message() == serverconnection::failedText()
             && db::serverlogin::ping(address) == db::serverlogin::Reach::Accepting)
-            return failed(wrongLogin(known->isEmpty()));
+            return failed(wrongLogin(known->isEmpty(), database));
         return failed(place.status());
     }
     auto year = Startup::openYear(place->location);
@@ -119,7 +120,7 @@ Result<LoggedIn> logIn(db::Database &settings, const QString &address, const QSt
         return failed(Status::failure(Startup::cannotOpenYearMessage(place->year, year.message()), year.status().detail()));
     const auto user = Authentication(*year.value()).findById(*id);
     if (!user)
-        return failed(wrongLogin(known->isEmpty()));
+        return failed(wrongLogin(known->isEmpty(), database));
     if (Status s = rememberUsers(settings, address, *year.value()); !s)
         return failed(s);
     return LoggedIn{year.value(), user.value(), role};

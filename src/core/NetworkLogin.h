@@ -39,7 +39,8 @@ struct LoggedIn {
 Result<LoggedIn> logIn(db::Database &settings, const QString &address, const QString &typedName,
                        const QString &password);
 
-// Added to the wrong-login message on a seat that knows no user of the office yet.
-QString newSeatHint();
+// Added to the wrong-login message on a seat that knows no user of the office yet (the office's
+// database names the example role).
+QString newSeatHint(const QString &database);
 
 } // namespace tavo::core::networklogin

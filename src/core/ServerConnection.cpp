@@ -151,10 +151,12 @@ Status test(const QString &path)
     const Outcome reached = reach(path);
     if (!reached.ok())
         return reached.status;
-    const auto address = db::PgAddress::parse(path.trimmed());
-    if (address && db::serverlogin::roleFor(address->database))
-        return check(path).status;
-    return Status::success();
+    // Whatever this computer may log in as (the user logged in, or an administrator's own
+    // credentials) says more; a seat where nobody has logged in yet only learns that it answers.
+    const Outcome checked = check(path);
+    if (checked.problem == Problem::Unreachable)
+        return Status::success();
+    return checked.status;
 }
 
 QString startupFailureText(const QString &address, const Status &why)

@@ -41,8 +41,8 @@ Outcome check(const QString &path);
 // Whether the server at the address answers and accepts connections, asked before the login without
 // any user or password (a seat in network mode has none until its user logs in).
 Outcome reach(const QString &path);
-// What the network settings' test says: whether the server answers at the address, and once a
-// user has logged in to it, check() as that user.
+// What the network settings' test says: whether the server answers at the address, and where this
+// computer can log in to it (a user logged in, or an administrator's own credentials), check().
 Status test(const QString &path);
 
 // The start-up message when the server cannot be used, and the choices it offers: trying again,

@@ -265,7 +265,7 @@ TEST_F(ServerUsersTest, ASeatLogsInAsTheUserOfTheNameTyped)
         auto in = core::networklogin::logIn(startup.settings(), seatAddress, c.name, c.password);
         if (c.user == 0) {
             ASSERT_FALSE(in) << c.what;
-            EXPECT_EQ(in.message(), c.hint ? wrong + u'\n' + core::networklogin::newSeatHint() : wrong) << c.what;
+            EXPECT_EQ(in.message(), c.hint ? wrong + u'\n' + core::networklogin::newSeatHint(database) : wrong) << c.what;
             EXPECT_FALSE(db::serverlogin::roleFor(database)) << c.what << ": the password is forgotten";
             continue;
         }
