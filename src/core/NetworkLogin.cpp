@@ -37,6 +37,15 @@ QString newSeatHint(const QString &database)
         .arg(QChar(0x2066) + db::officeroles::userRole(database, 2) + QChar(0x2069));
 }
 
+QString forgottenPasswordText(bool isAdministrator, const QString &database)
+{
+    if (!isAdministrator)
+        return Authentication::forgottenPasswordText(false);
+    return QStringLiteral("رمز عبور مدير سيستم را مدير سرور روي سرور با دستور\n"
+                          "sudo -u postgres psql -c '\\password %1'\nدوباره تعيين مي کند.")
+        .arg(db::officeroles::userRole(database, 1));
+}
+
 Result<QList<KnownUser>> knownUsers(db::Database &settings, const QString &address)
 {
     db::Query q(settings, QStringLiteral("SELECT User_ID, U_Name FROM tbl_Office_Users WHERE Server_Path = ? ORDER BY User_ID"));

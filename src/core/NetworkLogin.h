@@ -39,6 +39,11 @@ struct LoggedIn {
 Result<LoggedIn> logIn(db::Database &settings, const QString &address, const QString &typedName,
                        const QString &password);
 
+// What the forgotten-password link says on a seat of the office's server: nothing of the password;
+// an administrator's is set again on the server by its superuser, whose client sends the server
+// only a verifier.
+QString forgottenPasswordText(bool isAdministrator, const QString &database);
+
 // Added to the wrong-login message on a seat that knows no user of the office yet (the office's
 // database names the example role).
 QString newSeatHint(const QString &database);

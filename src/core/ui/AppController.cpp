@@ -95,7 +95,12 @@ frm_Login *AppController::makeLogin()
             return std::nullopt;
         return core::UserIdentity{*id, name, name, {}};
     };
-    return new frm_Login(check, find, m_prompter);
+    auto *login = new frm_Login(check, find, m_prompter);
+    login->setForgottenText([address](const core::UserIdentity &user) {
+        const auto a = db::PgAddress::parse(address);
+        return core::networklogin::forgottenPasswordText(user.id == 1, a ? a->database : QString());
+    });
+    return login;
 }
 
 void AppController::showLogin()

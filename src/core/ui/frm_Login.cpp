@@ -139,7 +139,8 @@ void frm_Login::forgotPassword()
                                          ".براي بازيابي رمز عبور نام کاربري را درست وارد نماييد"));
         return;
     }
-    m_prompter.inform(QStringLiteral("بازيابي رمز عبور"), core::Authentication::forgottenPasswordText(user->id == 1));
+    m_prompter.inform(QStringLiteral("بازيابي رمز عبور"), m_forgottenText ? m_forgottenText(*user)
+                                                                         : core::Authentication::forgottenPasswordText(user->id == 1));
 }
 
 void frm_Login::closeEvent(QCloseEvent *event)

@@ -25,6 +25,8 @@ public:
     frm_Login(db::Database &db, core::Prompter &prompter, QWidget *parent = nullptr);
     // The login that `check` decides (network mode: the server checks the user's own password).
     frm_Login(Check check, Find find, core::Prompter &prompter, QWidget *parent = nullptr);
+    // What the forgotten-password link tells the user found (the local text by default).
+    void setForgottenText(std::function<QString(const core::UserIdentity &)> text) { m_forgottenText = std::move(text); }
 
 Q_SIGNALS:
     void loggedIn(const tavo::core::UserIdentity &user);
@@ -42,6 +44,7 @@ private:
 
     Check m_check;
     Find m_find;
+    std::function<QString(const core::UserIdentity &)> m_forgottenText;
     core::Prompter &m_prompter;
     QLineEdit *m_name;
     QLineEdit *m_password;
