@@ -7,6 +7,7 @@
 #include "core/ServerOffice.h"
 #include "core/YearCarryForward.h"
 #include "core/OfficeGenerator.h"
+#include "core/NetworkLogin.h"
 #include "core/ServerRoles.h"
 #include "core/Startup.h"
 #include "core/Users.h"
@@ -64,6 +65,11 @@ Status resetAdministratorPassword(const DataFolder &folder, const QString &passw
     auto db = openDefaultYear(folder);
     if (!db)
         return db.status();
+    // On the office's server the password is the administrator's role's, set on the server.
+    if (serverroles::managed(*db.value())) {
+        const auto server = db::PgAddress::parse(db.value()->location().address);
+        return Status::failure(networklogin::forgottenPasswordText(true, server ? server->database : QString()));
+    }
     return Authentication(*db.value()).setPassword(1, password);
 }
 
