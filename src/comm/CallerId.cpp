@@ -127,10 +127,22 @@ Result<CallRecord> recognise(db::Database &db, const IncomingCall &call, const Q
     r.date = modDate::toJalali(at.date());
     r.time = at.time().toString(QStringLiteral("hh:mm:ss"));
     r.number = phone::national(call.number);
+    r.key = call.key;
     auto caller = identifyCaller(db, phone::searchKey(r.number, settings->cityPrefix));
     if (!caller)
         return caller.status();
     r.caller = caller.value();
+    return r;
+}
+
+CallRecord unrecognised(const IncomingCall &call, const QDateTime &at)
+{
+    CallRecord r;
+    r.line = call.line;
+    r.date = modDate::toJalali(at.date());
+    r.time = at.time().toString(QStringLiteral("hh:mm:ss"));
+    r.number = phone::national(call.number);
+    r.key = call.key;
     return r;
 }
 
@@ -139,20 +151,41 @@ Result<qint64> logCall(db::Database &db, const CallRecord &call)
     const bool known = call.caller.known();
     const QString name = known ? call.caller.name : noneText();
     const QString blank = QStringLiteral(" ");
-    return db::insertRow(db, QStringLiteral("tbl_Call_Receive"),
-                         {
-                             {QStringLiteral("Line_NO"), call.lineCaption},
-                             {QStringLiteral("V_Line_NO"), QStringLiteral("   %1").arg(call.line)},
-                             {QStringLiteral("Rec_Date"), call.date},
-                             {QStringLiteral("V_Rec_Date"), blank + call.date},
-                             {QStringLiteral("Rec_Time"), call.time},
-                             {QStringLiteral("V_Rec_Time"), blank + call.time},
-                             {QStringLiteral("Caller_Name"), name},
-                             {QStringLiteral("V_Caller_Name"), blank + name},
-                             {QStringLiteral("Company"), known ? call.caller.company : noneText()},
-                             {QStringLiteral("Caller_Tel"), call.number},
-                             {QStringLiteral("V_Caller_Tel"), blank + call.number},
-                         });
+    const QVariantMap row{
+        {QStringLiteral("Line_NO"), call.lineCaption},
+        {QStringLiteral("V_Line_NO"), QStringLiteral("   %1").arg(call.line)},
+        {QStringLiteral("Rec_Date"), call.date},
+        {QStringLiteral("V_Rec_Date"), blank + call.date},
+        {QStringLiteral("Rec_Time"), call.time},
+        {QStringLiteral("V_Rec_Time"), blank + call.time},
+        {QStringLiteral("Caller_Name"), name},
+        {QStringLiteral("V_Caller_Name"), blank + name},
+        {QStringLiteral("Company"), known ? call.caller.company : noneText()},
+        {QStringLiteral("Caller_Tel"), call.number},
+        {QStringLiteral("V_Caller_Tel"), blank + call.number},
+    };
+    if (call.key.isEmpty())
+        return db::insertRow(db, QStringLiteral("tbl_Call_Receive"), row);
+
+    // A call from the exchange is heard by every seat; the first seat to log it keeps the row and
+    // the others are given its ID.
+    QStringList columns, marks;
+    for (auto it = row.cbegin(); it != row.cend(); ++it) {
+        columns << it.key();
+        marks << QStringLiteral("?");
+    }
+    db::Query insert(db, QStringLiteral("INSERT INTO tbl_Call_Receive (%1, Call_Key) VALUES (%2, ?) "
+                                        "ON CONFLICT (Call_Key) WHERE Call_Key IS NOT NULL AND Call_Key <> '' "
+                                        "DO NOTHING RETURNING ID")
+                             .arg(columns.join(QLatin1String(", ")), marks.join(QLatin1String(", "))));
+    for (const QVariant &v : row)
+        insert.bind(v);
+    insert.bind(call.key);
+    if (!insert.exec())
+        return insert.status();
+    if (insert.next())
+        return insert.value(0).toLongLong();
+    return db::scalar(db, QStringLiteral("SELECT ID FROM tbl_Call_Receive WHERE Call_Key = ?"), {call.key});
 }
 
 } // namespace tavo::comm

@@ -52,12 +52,16 @@ struct CallRecord {
     QString date;          // "yyyy/mm/dd"
     QString time;          // "hh:mm:ss"
     QString number;        // as received
+    QString key;           // the exchange's name of the call (Call_Key); empty from a serial unit
     Caller caller;
 };
 
 // The call with its line caption, its moment and its caller, looked up in one read.
 Result<CallRecord> recognise(db::Database &db, const IncomingCall &call, const QDateTime &at);
-// Appends the call to the log; returns its ID.
+// The call as far as it is known without the database (its caller unknown).
+CallRecord unrecognised(const IncomingCall &call, const QDateTime &at);
+// Appends the call to the log; returns its ID. A call the exchange named is logged once, however
+// many seats log it: a seat that comes second is given the row the first one wrote.
 Result<qint64> logCall(db::Database &db, const CallRecord &call);
 
 } // namespace tavo::comm

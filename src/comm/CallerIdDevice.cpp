@@ -27,6 +27,9 @@ CallerIdSource readCallerIdSource(const QString &settingsFolder)
     s.managerHost = ini.value(QStringLiteral("manager/host")).toString().trimmed();
     s.managerPort = ini.value(QStringLiteral("manager/port"), 5038).toInt();
     s.managerLoginFile = ini.value(QStringLiteral("manager/login")).toString().trimmed();
+    for (const QString &context : ini.value(QStringLiteral("manager/incoming")).toStringList())
+        if (!context.trimmed().isEmpty())
+            s.managerIncomingContexts << context.trimmed();
     return s;
 }
 
@@ -41,6 +44,10 @@ Status writeCallerIdSource(const QString &settingsFolder, const CallerIdSource &
     ini.setValue(QStringLiteral("manager/host"), source.managerHost.trimmed());
     ini.setValue(QStringLiteral("manager/port"), source.managerPort);
     ini.setValue(QStringLiteral("manager/login"), source.managerLoginFile.trimmed());
+    if (source.managerIncomingContexts.isEmpty())
+        ini.remove(QStringLiteral("manager/incoming"));
+    else
+        ini.setValue(QStringLiteral("manager/incoming"), source.managerIncomingContexts);
     ini.sync();
     if (ini.status() != QSettings::NoError)
         return Status::failure(QStringLiteral("تنظيمات دستگاه کالرآيدي ذخيره نشد."), callerIdSourceFile(settingsFolder));

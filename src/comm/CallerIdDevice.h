@@ -4,10 +4,12 @@
 //   <data folder>/Database/Setting/caller-id.ini   (owner-only)
 //     [serial]  port=/dev/ttyUSB0          a device path; empty for none
 //     [manager] host=127.0.0.1 port=5038   a telephone exchange's manager interface; empty host for none
-//               login=<file>               the file with its user name and secret (see ManagerLogin.h)
+//               login=<file>               the file with its user name and secret (see ManagerInterface.h)
+//               incoming=from-pstn         the exchange's contexts of incoming calls, separated by commas
 #include "util/Result.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace tavo::comm {
 
@@ -16,6 +18,7 @@ struct CallerIdSource {
     QString managerHost;
     int managerPort = 5038;
     QString managerLoginFile;
+    QStringList managerIncomingContexts;   // empty: the protocol's default
 };
 
 QString callerIdSourceFile(const QString &settingsFolder);

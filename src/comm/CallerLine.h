@@ -26,6 +26,7 @@ namespace tavo::comm {
 struct IncomingCall {
     int line = 1;        // 1 to 8
     QString number;      // ASCII digits, with a leading "+" when the device sent one
+    QString key;         // the exchange's own name of the call, the same on every seat; empty from a serial unit
 
     QString lineName() const { return QStringLiteral("L%1").arg(line); }
     bool operator==(const IncomingCall &) const = default;

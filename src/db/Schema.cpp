@@ -23,6 +23,7 @@ const std::vector<Migration> &migrations(DatabaseKind kind)
         {2, migration::voucherNumbersAsNumbers},
         {3, migration::waybillSeats},
         {4, migration::messageRecipientIds},
+        {5, migration::callKeys},
     };
     static const std::vector<Migration> settings = {
         {2, migration::officeUserList},

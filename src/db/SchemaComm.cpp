@@ -61,8 +61,13 @@ TableDef callTable()
                        text(QStringLiteral("Company")),
                        text(QStringLiteral("Caller_Tel")),
                        text(QStringLiteral("V_Caller_Tel")),
+                       text(QStringLiteral("Call_Key")),      // the exchange's name of the call; empty from a serial unit
                    }};
-    table.indexes = {index(t, {QStringLiteral("Rec_Date")})};
+    // Every seat that hears the exchange logs the call; the first one keeps it.
+    IndexDef once = index(t, {QStringLiteral("Call_Key")});
+    once.unique = true;
+    once.where = QStringLiteral("Call_Key IS NOT NULL AND Call_Key <> ''");
+    table.indexes = {index(t, {QStringLiteral("Rec_Date")}), once};
     return table;
 }
 

@@ -219,6 +219,21 @@ Status officeUserList(Database &db)
     return Status::success();
 }
 
+Status callKeys(Database &db)
+{
+    const QString table = QStringLiteral("tbl_Call_Receive");
+    const QString column = QStringLiteral("Call_Key");
+    if (!columnExists(db, table, column)) {
+        if (Status s = db.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                                      .arg(Dialect::ident(table), Dialect::ident(column),
+                                           db.dialect().columnType(ColType::Text)));
+            !s)
+            return s;
+    }
+    return db.execute(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS ix_tbl_Call_Receive_Call_Key ON tbl_Call_Receive "
+                                     "(Call_Key) WHERE Call_Key IS NOT NULL AND Call_Key <> ''"));
+}
+
 } // namespace migration
 
 } // namespace tavo::db

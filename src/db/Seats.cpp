@@ -16,22 +16,24 @@ namespace {
 // the pair form, which PostgreSQL keeps apart from the single keys.
 constexpr qint32 kCodeLockClass = 0x54415643; // "TAVC"
 
+// The registers below live as long as the process: a database kept in a static of its own is closed
+// (and its seat released) during the exit handlers, after ordinary statics are gone.
 QMutex &liveMutex()
 {
-    static QMutex m;
-    return m;
+    static auto *m = new QMutex;
+    return *m;
 }
 // The seat of each connection that claimed one, by the connection's name.
 QHash<QString, QString> &seatOfConnection()
 {
-    static QHash<QString, QString> s;
-    return s;
+    static auto *s = new QHash<QString, QString>;
+    return *s;
 }
 // SQLite: the seats of this program.
 QSet<QString> &liveSeats()
 {
-    static QSet<QString> s;
-    return s;
+    static auto *s = new QSet<QString>;
+    return *s;
 }
 
 bool isToken(const QString &token)

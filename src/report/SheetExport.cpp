@@ -90,9 +90,13 @@ QVariantList totalsRow(const RowsTable &table, const QVariantList &rows)
 
 // The text as a cell holds it: in reading order, without the marks that keep a value left to right
 // on screen (the spreadsheet has its own way of showing them).
+// A cell's text as the sheet keeps it. A NUL would end the text where it stands, so it is dropped
+// and the rest kept.
 QByteArray textOf(const QVariant &v)
 {
-    return visualtext::withoutMarks(visualtext::shown(v.toString().trimmed())).toUtf8();
+    QString text = v.toString();
+    text.remove(QChar(0));
+    return visualtext::withoutMarks(visualtext::shown(text.trimmed())).toUtf8();
 }
 
 class Writer {

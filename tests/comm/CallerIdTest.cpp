@@ -64,6 +64,27 @@ TEST_P(CallerIdTest, FindsTheCallerByTelephoneThenMobileThenDriver)
     }
 }
 
+TEST_P(CallerIdTest, ACallFromTheExchangeIsLoggedOnceHoweverManySeatsLogIt)
+{
+    auto other = db::Database::open(temp->location());
+    ASSERT_TRUE(other);
+    auto heard = [this](const char *key) {
+        CallRecord r = recognised(QStringLiteral("02188776655"));
+        r.key = QString::fromLatin1(key);
+        return r;
+    };
+    const auto first = logCall(db(), heard("1734.55"));
+    ASSERT_TRUE(first) << first.status().detail().toStdString();
+    const auto second = logCall(*other.value(), heard("1734.55"));
+    ASSERT_TRUE(second) << second.status().detail().toStdString();
+    EXPECT_EQ(second.value(), first.value());
+    ASSERT_TRUE(logCall(*other.value(), heard("1734.56")));
+    // A serial unit names no call: each of its calls is a row of its own.
+    ASSERT_TRUE(logCall(db(), heard("")));
+    ASSERT_TRUE(logCall(db(), heard("")));
+    EXPECT_EQ(count(db(), QStringLiteral("SELECT COUNT(*) FROM tbl_Call_Receive")), 4);
+}
+
 TEST_P(CallerIdTest, LogsTheCallInTheLogsForm)
 {
     CallerIdSettings s = readCallerIdSettings(db()).value();

@@ -1,11 +1,12 @@
 // Caller ID from a telephone exchange's manager interface: the login file (refused when others may
-// read it), the protocol's login and ringing channels, and the client against a small fake manager
+// read it), the login by challenge, the incoming contexts, events read within bounds, and the client against a small fake manager
 // on the loopback address.
 #include "comm/ManagerInterface.h"
 #include "comm/ui/ManagerClient.h"
 
 #include "fixtures/QtPrinters.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -38,7 +39,24 @@ QString loginFile(const QTemporaryDir &dir, const QByteArray &content, QFileDevi
 constexpr auto OwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 const QByteArray ringing = "Event: Newchannel\r\nChannel: SIP/trunk-0001\r\nChannelState: 4\r\n"
-                           "ChannelStateDesc: Ring\r\nCallerIDNum: +989121112233\r\n\r\n";
+                           "ChannelStateDesc: Ring\r\nCallerIDNum: +989121112233\r\nContext: from-pstn\r\n"
+                           "Uniqueid: 1734.55\r\n\r\n";
+
+// A ringing channel in the given context.
+QByteArray ringingIn(const QByteArray &context, const QByteArray &number, const QByteArray &id = "1.1")
+{
+    return "Event: Newchannel\r\nChannelState: 4\r\nCallerIDNum: " + number + "\r\nContext: " + context
+           + "\r\nUniqueid: " + id + "\r\n\r\n";
+}
+
+// A protocol past the challenge and the login.
+void logIn(ManagerProtocol &p)
+{
+    p.feed("Asterisk Call Manager/5.0.1\r\n");
+    p.feed("Response: Success\r\nChallenge: 840415273\r\n\r\n");
+    p.feed("Response: Success\r\nMessage: Authentication accepted\r\n\r\n");
+    ASSERT_EQ(p.state(), ManagerProtocol::State::LoggedIn);
+}
 
 } // namespace
 
@@ -68,28 +86,84 @@ TEST(ManagerInterface, LoginFileIsReadOnlyWhenNoOneElseCanReadIt)
     EXPECT_FALSE(readManagerLogin(dir.filePath(QStringLiteral("missing"))));
 }
 
-TEST(ManagerInterface, LogsInOnceGreetedAndReportsRingingChannelsOnly)
+TEST(ManagerInterface, LogsInByChallengeWithoutEverSendingTheSecret)
 {
-    ManagerProtocol p({QStringLiteral("office"), QStringLiteral("s3\r\nAction: Logoff")});
+    ManagerProtocol p({QStringLiteral("office\r\nAction: Logoff"), QStringLiteral("s3cret")});
     EXPECT_TRUE(p.feed("noise\r\n").isEmpty());
-    const QByteArray login = p.feed("Asterisk Call Manager/5.0.1\r\n");
-    // A line break in the secret cannot add a field of its own.
-    EXPECT_EQ(login, "Action: Login\r\nUsername: office\r\nSecret: s3Action: Logoff\r\nEvents: call\r\n\r\n");
+    EXPECT_EQ(p.feed("Asterisk Call Manager/5.0.1\r\n"), "Action: Challenge\r\nAuthType: MD5\r\n\r\n");
     EXPECT_TRUE(p.feed(ringing).isEmpty());
+    const QByteArray login = p.feed("Response: Success\r\nChallenge: 840415273\r\n\r\n");
+    // md5("840415273" "s3cret"); a line break in the name cannot add a field of its own.
+    EXPECT_EQ(login, "Action: Login\r\nAuthType: MD5\r\nUsername: officeAction: Logoff\r\nKey: "
+                     + ManagerProtocol::challengeKey("840415273", QStringLiteral("s3cret")) + "\r\nEvents: call\r\n\r\n");
+    EXPECT_EQ(ManagerProtocol::challengeKey("840415273", QStringLiteral("s3cret")),
+              QCryptographicHash::hash("840415273s3cret", QCryptographicHash::Md5).toHex());
+    EXPECT_FALSE(login.contains("s3cret"));
     EXPECT_TRUE(p.takeCalls().isEmpty());   // nothing is taken before the login is accepted
     p.feed("Response: Success\r\nMessage: Authentication accepted\r\n\r\n");
     EXPECT_EQ(p.state(), ManagerProtocol::State::LoggedIn);
-    p.feed(ringing);
-    p.feed("Event: Newchannel\r\nChannelState: 6\r\nChannelStateDesc: Up\r\nCallerIDNum: 02188776655\r\n\r\n");
-    p.feed("Event: Newchannel\r\nChannelState: 4\r\nCallerIDNum: <unknown>\r\n\r\n");
-    p.feed("Event: Hangup\r\nCallerIDNum: 02188776655\r\n\r\nEvent: Newchannel\r\nChannelState: 4\r\nCaller");
-    p.feed("IDNum: 02188776655\r\n\r\n");
-    EXPECT_EQ(p.takeCalls(), (QList<IncomingCall>{{1, QStringLiteral("+989121112233")}, {1, QStringLiteral("02188776655")}}));
 
-    ManagerProtocol refused({QStringLiteral("office"), QStringLiteral("wrong")});
-    refused.feed("Asterisk Call Manager/5.0.1\r\nResponse: Error\r\nMessage: Authentication failed\r\n\r\n" + ringing);
-    EXPECT_EQ(refused.state(), ManagerProtocol::State::Refused);
-    EXPECT_TRUE(refused.takeCalls().isEmpty());
+    struct Case { QByteArray answers; ManagerProtocol::State state; };
+    const Case refusals[] = {
+        {"Response: Error\r\nMessage: Authentication type not supported\r\n\r\n", ManagerProtocol::State::NoChallenge},
+        {"Response: Success\r\n\r\n", ManagerProtocol::State::NoChallenge},   // no challenge given
+        {"Response: Success\r\nChallenge: 1\r\n\r\nResponse: Error\r\nMessage: Authentication failed\r\n\r\n",
+         ManagerProtocol::State::Refused},
+    };
+    for (const Case &c : refusals) {
+        SCOPED_TRACE(c.answers.toStdString());
+        ManagerProtocol refused({QStringLiteral("office"), QStringLiteral("s3cret")});
+        QByteArray sent = refused.feed("Asterisk Call Manager/5.0.1\r\n");
+        sent += refused.feed(c.answers + ringing);
+        EXPECT_EQ(refused.state(), c.state);
+        EXPECT_FALSE(sent.contains("s3cret"));
+        EXPECT_TRUE(refused.takeCalls().isEmpty());
+    }
+}
+
+TEST(ManagerInterface, ReportsRingingChannelsOfTheIncomingContextsOnly)
+{
+    ManagerProtocol p({QStringLiteral("office"), QStringLiteral("s3cret")});
+    logIn(p);
+    p.feed(ringing);
+    p.feed("Event: Newchannel\r\nChannelState: 6\r\nChannelStateDesc: Up\r\nCallerIDNum: 02188776655\r\nContext: from-pstn\r\n\r\n");
+    p.feed(ringingIn("from-pstn", "<unknown>"));
+    p.feed(ringingIn("from-internal", "201"));   // an extension dialling out rings too
+    p.feed("Event: Hangup\r\nCallerIDNum: 02188776655\r\n\r\nEvent: Newchannel\r\nChannelState: 4\r\nCaller");
+    p.feed("IDNum: 02188776655\r\nContext: from-pstn\r\nUniqueid: 1734.60\r\n\r\n");
+    EXPECT_EQ(p.takeCalls(), (QList<IncomingCall>{{1, QStringLiteral("+989121112233"), QStringLiteral("1734.55")},
+                                                  {1, QStringLiteral("02188776655"), QStringLiteral("1734.60")}}));
+
+    // An office whose trunks come in elsewhere names its contexts.
+    ManagerProtocol office({QStringLiteral("office"), QStringLiteral("s3cret")}, {QStringLiteral("trunk-in"), QStringLiteral("mobile-in")});
+    logIn(office);
+    office.feed(ringingIn("from-pstn", "02188776655") + ringingIn("trunk-in", "02133334444") + ringingIn("mobile-in", "09121112233"));
+    EXPECT_EQ(office.takeCalls().size(), 2);
+}
+
+TEST(ManagerInterface, CraftedEventsAreReadWithinBounds)
+{
+    ManagerProtocol p({QStringLiteral("office"), QStringLiteral("s3cret")});
+    logIn(p);
+    // A line far longer than the protocol's is dropped whole, in one piece or in many, and the
+    // lines after it are read as usual.
+    const QByteArray huge(4 * 1024 * 1024, 'x');
+    p.feed("Event: Newchannel\r\nChannelState: 4\r\nJunk: " + huge + "\r\nCallerIDNum: 02188776655\r\nContext: from-pstn\r\n\r\n");
+    p.feed("Event: Newchannel\r\nChannelState: 4\r\nJunk: ");
+    for (int i = 0; i < 64; ++i)
+        p.feed(QByteArray(64 * 1024, 'y'));
+    p.feed("\r\nCallerIDNum: 09121112233\r\nContext: from-pstn\r\n\r\n");
+    EXPECT_EQ(p.takeCalls(), (QList<IncomingCall>{{1, QStringLiteral("02188776655")}, {1, QStringLiteral("09121112233")}}));
+    // A line just within the bound is still read.
+    const QByteArray longest = "CallerIDNum: 02188776655" + QByteArray(ManagerProtocol::MaxLineLength - 24, ' ');
+    p.feed("Event: Newchannel\r\nChannelState: 4\r\nContext: from-pstn\r\n" + longest + "\n\r\n");
+    EXPECT_EQ(p.takeCalls().size(), 1);
+    // A flood of calls leaves at most a bounded number waiting.
+    QByteArray flood;
+    for (int i = 0; i < 5000; ++i)
+        flood += ringingIn("from-pstn", "02188776655", QByteArray::number(i));
+    p.feed(flood);
+    EXPECT_EQ(p.takeCalls().size(), ManagerProtocol::MaxWaitingCalls);
 }
 
 TEST(ManagerInterface, ClientAgainstAFakeManagerOnLoopback)
@@ -108,7 +182,12 @@ TEST(ManagerInterface, ClientAgainstAFakeManagerOnLoopback)
                 received += peer->readAll();
                 if (!received.endsWith("\r\n\r\n"))
                     return;
-                const bool ok = received.contains("Username: office\r\nSecret: s3cret\r\n") && rightSecret;
+                if (!received.contains("Action: Login")) {
+                    peer->write("Response: Success\r\nChallenge: 71\r\n\r\n");
+                    return;
+                }
+                const QByteArray key = ManagerProtocol::challengeKey("71", QStringLiteral("s3cret"));
+                const bool ok = received.contains("Username: office\r\nKey: " + key + "\r\n") && rightSecret;
                 peer->write(ok ? "Response: Success\r\n\r\n" : "Response: Error\r\n\r\n");
                 peer->write(ringing);
             });
@@ -123,6 +202,7 @@ TEST(ManagerInterface, ClientAgainstAFakeManagerOnLoopback)
         if (rightSecret) {
             EXPECT_EQ(calls.first().first().value<IncomingCall>().number, QStringLiteral("+989121112233"));
         }
+        EXPECT_FALSE(received.contains("s3cret"));
     }
     // A login file others can read is refused before anything is sent.
     QFile::setPermissions(login, OwnerOnly | QFileDevice::ReadOther);

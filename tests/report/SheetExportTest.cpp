@@ -58,7 +58,8 @@ TEST(SheetExportTest, ReportRowsBecomeTypedCellsOfARightToLeftSheet)
     const QVariantList rows = {
         row("1403/01/05", QStringLiteral("بارنامه يک"), "021-5555", 12.5, amount(Money::fromRials(1250000))),
         row("1403/02/10", QStringLiteral("  بار دوم  "), "", QStringLiteral("1200"), amount(Money::fromRaw(27500))),
-        row("1403/12/29", QStringLiteral("ك و ي"), "0912 000", 3, QStringLiteral("3,000,000")),
+        // A NUL inside a text is dropped, never the rest of the text after it.
+        row("1403/12/29", QStringLiteral("ك و") + QChar(0) + QStringLiteral(" ي"), "0912 000", 3, QStringLiteral("3,000,000")),
     };
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("report.xlsx"));
@@ -94,6 +95,7 @@ TEST(SheetExportTest, ReportRowsBecomeTypedCellsOfARightToLeftSheet)
         {6, 6, 2.75, true, kFraction},
         {7, 1, 3.0, true, kWhole},
         {7, 2, QStringLiteral("1403/12/29"), false, text},
+        {7, 3, QStringLiteral("ك و ي"), false, text},
         {7, 6, 3000000.0, true, kWhole},
         {8, 1, QStringLiteral("جمع"), false, text},
         {8, 5, 1215.5, true, kFraction},

@@ -175,6 +175,29 @@ TEST_F(CallerIdScreens, LinesOnThePseudoTerminalOpenThePopUpOfTheRightCaller)
     EXPECT_EQ(logged, expectedNames);
 }
 
+TEST_F(CallerIdScreens, ACallTheDatabaseDoesNotTakeIsKeptReportedAndLoggedLater)
+{
+    QWidget mainWindow;
+    auto *service = new ui::CallerIdService(t->session(), t->prompter(), t->settings(), &mainWindow);
+    service->now = [] { return QDateTime(QDate(2026, 3, 21), QTime(10, 15, 30)); };
+    // The log cannot be written for a while, as when the server's link is down.
+    ASSERT_TRUE(t->db().execute(QStringLiteral("ALTER TABLE tbl_Call_Receive RENAME TO tbl_Call_Away")));
+    service->announce(comm::IncomingCall{1, QStringLiteral("02188776655"), QStringLiteral("1734.55")});
+    service->announce(comm::IncomingCall{2, QStringLiteral("09350000000")});
+    EXPECT_EQ(service->unloggedCount(), 2);
+    EXPECT_TRUE(service->lastReport().contains(QStringLiteral("09350000000"))) << service->lastReport().toStdString();
+    EXPECT_FALSE(service->logKeptCalls());
+    EXPECT_EQ(service->unloggedCount(), 2);
+
+    ASSERT_TRUE(t->db().execute(QStringLiteral("ALTER TABLE tbl_Call_Away RENAME TO tbl_Call_Receive")));
+    EXPECT_TRUE(service->logKeptCalls());
+    EXPECT_EQ(service->unloggedCount(), 0);
+    QStringList logged;
+    for (const comm::LoggedCall &c : comm::CallLog(t->db()).calls().value())
+        logged << c.number + u' ' + c.time;
+    EXPECT_EQ(logged, (QStringList{QStringLiteral("02188776655 10:15:30"), QStringLiteral("09350000000 10:15:30")}));
+}
+
 TEST_F(CallerIdScreens, ButtonsFollowTheCallerAndThePermissions)
 {
     struct Case { const char *number; QStringList granted; bool add, edit, ledger; };

@@ -7,6 +7,8 @@
 #include "widgets/WindowPlacement.h"
 
 #include <QFileInfo>
+#include <QMainWindow>
+#include <QStatusBar>
 #include <QWidget>
 
 namespace tavo::ui {
@@ -14,12 +16,18 @@ namespace tavo::ui {
 CallerIdService::CallerIdService(core::Session &session, core::Prompter &prompter, db::DatabasePtr settings,
                                  QWidget *mainWindow)
     : QObject(mainWindow), m_session(session), m_prompter(prompter), m_settings(std::move(settings)),
-      m_mainWindow(mainWindow), m_reader(new CallerIdReader(this)), m_manager(new ManagerClient(this))
+      m_mainWindow(mainWindow), m_reader(new CallerIdReader(this)), m_manager(new ManagerClient(this)),
+      m_retry(new QTimer(this))
 {
+    m_retry->setInterval(RetryMs);
+    connect(m_retry, &QTimer::timeout, this, &CallerIdService::logKeptCalls);
     setObjectName(QStringLiteral("CallerIdService"));
     connect(m_reader, &CallerIdReader::callArrived, this, &CallerIdService::announce);
     connect(m_manager, &ManagerClient::callArrived, this, &CallerIdService::announce);
-    connect(m_manager, &ManagerClient::failed, this, [this](const QString &message) { m_prompter.error(message); });
+    connect(m_manager, &ManagerClient::failed, this, [this](const QString &message) {
+        report(message);
+        m_prompter.error(message);
+    });
     openConfiguredPort();
     connectConfiguredExchange();
 }
@@ -29,11 +37,39 @@ bool CallerIdService::connectConfiguredExchange()
     const comm::CallerIdSource source = comm::readCallerIdSource(seatFolder(m_session));
     if (source.managerHost.isEmpty())
         return false;
-    if (Status s = m_manager->start(source.managerHost, quint16(source.managerPort), source.managerLoginFile); !s) {
+    if (Status s = m_manager->start(source.managerHost, quint16(source.managerPort), source.managerLoginFile,
+                                     source.managerIncomingContexts); !s) {
         m_prompter.error(s.message());
         return false;
     }
     return true;
+}
+
+void CallerIdService::keepUnlogged(const comm::CallRecord &call, const Status &why)
+{
+    m_unlogged << call;
+    report(QStringLiteral("تماس %1 در ساعت %2 در ليست تماس ها ثبت نشد؛ پس از برقراري ارتباط با بانک اطلاعاتي ثبت مي شود. (%3)")
+               .arg(call.number, call.time, why.message()));
+    m_retry->start();
+}
+
+bool CallerIdService::logKeptCalls()
+{
+    while (!m_unlogged.isEmpty()) {
+        if (!comm::logCall(m_session.db(), m_unlogged.first()))
+            return false;   // still unreachable: the timer tries again
+        m_unlogged.removeFirst();
+    }
+    m_retry->stop();
+    report(QStringLiteral("تماس هاي ثبت نشده در ليست تماس ها ثبت شدند."));
+    return true;
+}
+
+void CallerIdService::report(const QString &text)
+{
+    m_lastReport = text;
+    if (auto *window = qobject_cast<QMainWindow *>(m_mainWindow))
+        window->statusBar()->showMessage(text);
 }
 
 CallerIdService *CallerIdService::of(QWidget *mainWindow)

@@ -2,6 +2,7 @@
 // The main window's caller identification: it owns the serial reader (and, where the office has one,
 // the telephone exchange's manager connection), opens the seat's port at start and opens a pop-up
 // for every call that arrives.
+#include "comm/CallerId.h"
 #include "comm/CallerLine.h"
 #include "core/Prompter.h"
 #include "core/Session.h"
@@ -11,6 +12,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 #include <functional>
 
 class QWidget;
@@ -42,6 +44,17 @@ public:
     // What the clock says when a call arrives (tests fix it).
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
 
+    // A call whose log row could not be written: kept, reported in the status bar, and logged by
+    // itself every RetryMs until the database takes it.
+    void keepUnlogged(const comm::CallRecord &call, const Status &why);
+    int unloggedCount() const { return int(m_unlogged.size()); }
+    // Tries the calls kept so far now; true when none is left.
+    bool logKeptCalls();
+    // What the service last said in the status bar.
+    QString lastReport() const { return m_lastReport; }
+
+    static constexpr int RetryMs = 15000;
+
 public Q_SLOTS:
     // Opens the pop-up of one call.
     void announce(const tavo::comm::IncomingCall &call);
@@ -56,7 +69,12 @@ private:
     QWidget *m_mainWindow;
     CallerIdReader *m_reader;
     ManagerClient *m_manager;
-    QList<QPointer<frm_CallerID>> m_popups;   // by place in the cascade; a closed one leaves its place free
+    void report(const QString &text);
+
+    QList<QPointer<frm_CallerID>> m_popups;
+    QList<comm::CallRecord> m_unlogged;
+    QTimer *m_retry;
+    QString m_lastReport;   // by place in the cascade; a closed one leaves its place free
 };
 
 } // namespace tavo::ui

@@ -17,7 +17,8 @@ public:
     ~ManagerClient() override;
 
     // Reads the login file (refused when others may read it) and connects; the failure otherwise.
-    Status start(const QString &host, quint16 port, const QString &loginFile);
+    // Only ringing channels in one of the incoming contexts are calls (none: the protocol's default).
+    Status start(const QString &host, quint16 port, const QString &loginFile, const QStringList &incomingContexts = {});
     void stop();
     bool loggedIn() const;
 
@@ -27,6 +28,7 @@ Q_SIGNALS:
     void failed(const QString &message);
 
 private:
+    static constexpr qint64 ReadChunk = 16 * 1024;
     void readAvailable();
 
     QTcpSocket *m_socket;

@@ -1,5 +1,7 @@
 #include "comm/ui/frm_CallerID.h"
 
+#include "comm/ui/CallerIdService.h"
+
 #include "accounting/ui/AccountForm.h"
 #include "comm/PhoneNumbers.h"
 #include "comm/ui/Sounds.h"
@@ -47,10 +49,9 @@ frm_CallerID::frm_CallerID(ScreenContext context, const comm::IncomingCall &call
     auto record = comm::recognise(m_context.session.db(), call, at);
     const auto settings = comm::readCallerIdSettings(m_context.session.db());
     if (!record || !settings) {
-        m_context.prompter.error(!record ? record.message() : settings.message());
-        m_record.number = comm::phone::national(call.number);
-        m_record.line = call.line;
+        m_record = comm::unrecognised(call, at);
         display(m_record, 0x808080u);
+        logCall((!record ? record.status() : settings.status()));
         return;
     }
     m_record = record.value();
@@ -60,11 +61,22 @@ frm_CallerID::frm_CallerID(ScreenContext context, const comm::IncomingCall &call
         ring();
         m_ringTimer->start();
     }
-    auto logged = comm::logCall(m_context.session.db(), m_record);
-    if (!logged)
-        m_context.prompter.error(logged.message());
-    else
+    logCall(Status::success());
+}
+
+void frm_CallerID::logCall(const Status &lookup)
+{
+    auto logged = lookup ? comm::logCall(m_context.session.db(), m_record) : Result<qint64>(lookup);
+    if (logged) {
         m_loggedId = logged.value();
+        return;
+    }
+    // The call is never dropped: the seat's caller identification keeps it and logs it once the
+    // database answers again. A pop-up without one says why at once.
+    if (auto *service = CallerIdService::of(m_context.parent))
+        service->keepUnlogged(m_record, logged.status());
+    else
+        m_context.prompter.error(logged.message());
 }
 
 void frm_CallerID::buildUi()

@@ -33,6 +33,8 @@ protected:
 private:
     void buildUi();
     void display(const comm::CallRecord &record, quint32 colour);
+    // Logs the call, or hands it to the seat's caller identification to log later.
+    void logCall(const Status &lookup);
     void ring();
     void addAccount();
     void editCaller();
