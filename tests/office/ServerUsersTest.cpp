@@ -4,6 +4,7 @@
 // administrators adding one name at once make one user; --add-user adds one from a script; the
 // login cannot be turned off on the server.
 #include "core/AdminTasks.h"
+#include "core/FiscalYears.h"
 #include "core/Authentication.h"
 #include "core/NetworkLogin.h"
 #include "core/OfficeSettings.h"
@@ -371,4 +372,32 @@ TEST_F(ServerUsersTest, UsersOfAnOfficeWithOneSharedRoleGetRolesOfTheirOwn)
                          {roles::userRole(database, 7)}).value(), 1);
     // Once more: nothing to make.
     EXPECT_TRUE(core::serverroles::giveRolesToExistingUsers(*year)->isEmpty());
+}
+
+// A seat is pointed at the office without anyone logging in (its users log in at its login), and
+// no local year is made for it.
+TEST_F(ServerUsersTest, PointingASeatNeedsNoLoginAndMakesNoLocalYear)
+{
+    const QString seatAddress = db::PgAddress::withDatabase(tcpServer().isEmpty() ? address : tcpServer(), database);
+    const struct {
+        const char *what;
+        QString address;
+        int status;
+    } cases[] = {
+        {"the office's server", seatAddress, 0},
+        {"no server there", QStringLiteral("postgresql://127.0.0.1:1/tavo"), 1},
+    };
+    for (const auto &c : cases) {
+        test::TempDataFolder data;
+        const auto run = test::runProgram({QStringLiteral("--data-dir"), data.root(), QStringLiteral("--server"), c.address});
+        EXPECT_EQ(run.status, c.status) << c.what << ": " << run.out.toStdString();
+        core::Startup startup{core::DataFolder(data.root())};
+        ASSERT_TRUE(startup.openSettings());
+        core::FiscalYearRegistry registry(startup.settings(), core::DataFolder(data.root()));
+        EXPECT_EQ(registry.network()->enabled, c.status == 0) << c.what;
+        EXPECT_TRUE(registry.list()->isEmpty()) << c.what;
+        auto plan = startup.plan(kToday);
+        ASSERT_TRUE(plan);
+        EXPECT_EQ(plan->kind, c.status == 0 ? core::Startup::Plan::Network : core::Startup::Plan::OfferFirstYear) << c.what;
+    }
 }
