@@ -1,6 +1,7 @@
 #include "accounting/LedgerCheck.h"
 
 #include "accounting/Posting.h"
+#include "db/Query.h"
 #include "db/TypedRows.h"
 
 #include <QHash>
@@ -250,6 +251,34 @@ Result<QStringList> ledgerProblems(db::Database &db)
                 problems << QStringLiteral("%1 %2: مانده با جمع رديف هايش يکي نيست")
                                 .arg(partyKindText(kind)).arg(it.key());
         }
+    }
+
+    // Every voucher and ledger row names a party, driver or expense heading that still exists.
+    struct Named {
+        const char *table, *key, *label;
+        QString condition, column, target;
+    };
+    const Named named[] = {
+        {"tbl_Sanad", "Sanad_ID", "سند", QStringLiteral("No_THesab = 'Customer'"), QStringLiteral("ID_THesab"), QStringLiteral("tbl_THesab")},
+        {"tbl_Sanad", "Sanad_ID", "سند", QStringLiteral("No_THesab = 'Driver'"), QStringLiteral("ID_THesab"), QStringLiteral("tbl_Driver")},
+        {"tbl_Sanad", "Sanad_ID", "سند", QStringLiteral("ID_Hazine IS NOT NULL"), QStringLiteral("ID_Hazine"), QStringLiteral("tbl_Hazineha")},
+        {"tbl_Moein", "ID", "رديف دفتر", QStringLiteral("No_THesab = 'Customer'"), QStringLiteral("ID_THesab"), QStringLiteral("tbl_THesab")},
+        {"tbl_Moein", "ID", "رديف دفتر", QStringLiteral("No_THesab = 'Driver'"), QStringLiteral("ID_THesab"), QStringLiteral("tbl_Driver")},
+        {"tbl_Moein", "ID", "رديف دفتر", QStringLiteral("ID_Hazine IS NOT NULL"), QStringLiteral("ID_Hazine"), QStringLiteral("tbl_Hazineha")},
+    };
+    for (const Named &n : named) {
+        // Names of tables and columns come from the list above, never from data.
+        db::Query q(db, QStringLiteral("SELECT r.%1, r.%2 FROM %3 r WHERE r.%4 AND NOT EXISTS "
+                                       "(SELECT 1 FROM %5 t WHERE t.ID = r.%2) ORDER BY r.%1")
+                            .arg(QLatin1String(n.key), n.column, QLatin1String(n.table), n.condition, n.target));
+        if (!q.exec())
+            return q.status();
+        while (q.next())
+            problems << QStringLiteral("%1 %2 %3 %4 را نام مي برد که وجود ندارد")
+                            .arg(QString::fromUtf8(n.label))
+                            .arg(q.value(0).toLongLong())
+                            .arg(n.target)
+                            .arg(q.value(1).toLongLong());
     }
     return problems;
 }

@@ -5,7 +5,8 @@
 //     two rows equal its expense and amount paid, a receipt or payment row equals its amount);
 //   - no ledger row without its voucher, no waybill pointing to a voucher that is not there, and
 //     a settled waybill's money columns agree with its voucher;
-//   - every party's balance from the grouped query equals the sum of its rows.
+//   - every party's balance from the grouped query equals the sum of its rows;
+//   - every voucher and ledger row names a party, driver or expense heading that exists.
 #include "db/Database.h"
 
 #include <QStringList>

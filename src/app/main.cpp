@@ -1,9 +1,11 @@
 // Tavo Transport: a road-freight office's waybills, accounts and reports.
 #include "core/AdminTasks.h"
 #include "core/BackupTasks.h"
+#include "core/ClosedYearOffer.h"
 #include "core/DataFolder.h"
 #include "core/ServerBackup.h"
 #include "core/ServerOffice.h"
+#include "core/ServerUpgrade.h"
 #include "util/JalaliDate.h"
 #include "core/Session.h"
 #include "core/Startup.h"
@@ -20,6 +22,7 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QLoggingCategory>
+#include <QProcess>
 #include <QSettings>
 #include <QTextStream>
 #include <QTranslator>
@@ -98,8 +101,9 @@ QString commandForms()
         QStringLiteral("--server-init URI"),
         QStringLiteral("[--data-dir DIR] --server URI"),
         QStringLiteral("--server URI --backup FILE"),
-        QStringLiteral("--server URI --restore FILE"),
-        QStringLiteral("--server URI --new-year"),
+        QStringLiteral("--server URI --restore FILE [--force]"),
+        QStringLiteral("--server URI --new-year [--force]"),
+        QStringLiteral("--server URI --upgrade"),
         QStringLiteral("--server URI --add-user NAME [--like USER]"),
     };
     QString text = QStringLiteral("Tavo Transport: waybills, settlements, ledgers and reports of a road-freight office.\n\n"
@@ -159,7 +163,7 @@ bool wantsWindowlessTask(int argc, char **argv)
         const QByteArray arg(argv[i]);
         if (arg.startsWith("--create-year") || arg == "--reset-admin-password" || arg == "--help" || arg == "-h"
             || arg.startsWith("--server") || arg == "--backup" || arg.startsWith("--restore") || arg == "--new-year"
-            || arg == "--check" || arg.startsWith("--generate-office"))
+            || arg == "--check" || arg.startsWith("--generate-office") || arg == "--upgrade" || arg == "--force")
             return true;
     }
     return false;
@@ -213,6 +217,12 @@ int main(int argc, char **argv)
     QCommandLineOption newYear(QStringLiteral("new-year"),
                                QStringLiteral("Close the default fiscal year (or, with --server, the server's current year) "
                                               "into the next one, which becomes the default."));
+    QCommandLineOption force(QStringLiteral("force"),
+                             QStringLiteral("With --server and --new-year or --restore: go on while other seats are "
+                                            "connected to the year (their later writes to it are refused)."));
+    QCommandLineOption upgradeOffice(QStringLiteral("upgrade"),
+                                     QStringLiteral("With --server: upgrade the office's server to this version of the "
+                                                    "program (an administrator's task) and exit."));
     QCommandLineOption backUp(QStringLiteral("backup"),
                               QStringLiteral("Back up the default fiscal year to FILE (default: a new file in the "
                                              "backup folder) and exit."));
@@ -250,8 +260,8 @@ int main(int argc, char **argv)
                            QStringLiteral("With --report: the file to write, FILE.pdf as printed or FILE.xlsx as "
                                           "exported."),
                            QStringLiteral("FILE"));
-    parser.addOptions({dataDir, createYear, resetAdmin, serverInit, server, addUser, like, newYear, backUp, restoreFrom, confirmYear, check,
-                       generateOffice, reportName, from, to, party, column, out});
+    parser.addOptions({dataDir, createYear, resetAdmin, serverInit, server, addUser, like, newYear, force, upgradeOffice, backUp,
+                       restoreFrom, confirmYear, check, generateOffice, reportName, from, to, party, column, out});
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("With --backup: where to write the backup."),
                                  QStringLiteral("[FILE]"));
     // A command line that cannot be read is refused in the words of the other refusals.
@@ -299,12 +309,22 @@ int main(int argc, char **argv)
         return report(tavo::core::office::setUp(parser.value(serverInit), year, first, today),
                       QStringLiteral("سرور دفتر با سال مالي %1 آماده شد.").arg(year));
     }
+    if (parser.isSet(force) && !(parser.isSet(server) && (parser.isSet(newYear) || parser.isSet(restoreFrom))))
+        return refuse(QStringLiteral("--force تنها همراه --server و --new-year يا --restore به کار مي رود."));
+    if (parser.isSet(upgradeOffice)) {
+        if (!parser.isSet(server))
+            return refuse(QStringLiteral("--upgrade تنها همراه --server URI به کار مي رود."));
+        auto upgraded = tavo::core::office::upgrade(parser.value(server));
+        return report(upgraded.status(), upgraded ? QStringLiteral("سرور دفتر به نسخه %1 جدول ها به روز شد.").arg(upgraded.value())
+                                                  : QString());
+    }
     if (parser.isSet(newYear)) {
         const auto done = parser.isSet(server)
-                              ? tavo::core::closeServerYearIntoNext(parser.value(server), QDate::currentDate())
+                              ? tavo::core::closeServerYearIntoNext(parser.value(server), QDate::currentDate(), parser.isSet(force))
                               : tavo::core::closeDefaultYearIntoNext(folder, QDate::currentDate());
-        return report(done.status(), done ? QStringLiteral("سال مالي %1 بسته شد؛ سال مالي %2 ايجاد و پيش فرض شد.")
-                                                .arg(done->closed, done->created)
+        return report(done.status(), done ? (QStringList{QStringLiteral("سال مالي %1 بسته شد؛ سال مالي %2 ايجاد و پيش فرض شد.")
+                                                                 .arg(done->closed, done->created)}
+                                             + done->notes).join(QLatin1Char('\n'))
                                           : QString());
     }
     if (parser.isSet(server) && (parser.isSet(backUp) || parser.isSet(restoreFrom))) {
@@ -315,7 +335,7 @@ int main(int argc, char **argv)
             return report(tavo::core::serverbackup::backup(parser.value(server), files.first()),
                           QStringLiteral("پشتيبان در %1 ذخيره شد.").arg(files.first()));
         }
-        auto restored = tavo::core::serverbackup::restore(parser.value(server), parser.value(restoreFrom));
+        auto restored = tavo::core::serverbackup::restore(parser.value(server), parser.value(restoreFrom), parser.isSet(force));
         return report(restored.status(),
                       restored && !restored.value().isEmpty()
                           ? QStringLiteral("بازيابي انجام شد؛ سال مالي پيش از بازيابي در schema %1 نگه داشته شد.").arg(restored.value())
@@ -382,11 +402,23 @@ int main(int argc, char **argv)
         std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("tavo-transport"),
                                     QStringLiteral("windows")));
     tavo::widgets::FocusReturn::install(static_cast<QApplication &>(app));
-    tavo::widgets::QtPrompter prompter;
-    tavo::ui::AppController controller(folder, prompter);
+    tavo::widgets::QtPrompter shownPrompter;
+    // A seat whose year the office closed opens the new one by starting again, once this copy has
+    // let go of the data folder.
+    bool startAgain = false;
+    tavo::core::ClosedYearOffer prompter(shownPrompter, [&app, &startAgain] {
+        startAgain = true;
+        QMetaObject::invokeMethod(&app, [&app] { app.exit(0); }, Qt::QueuedConnection);
+    });
+    auto controllerHolder = std::make_unique<tavo::ui::AppController>(folder, prompter);
+    tavo::ui::AppController &controller = *controllerHolder;
     QObject::connect(&controller, &tavo::ui::AppController::quitRequested, &app,
                      [&app](int code) { QMetaObject::invokeMethod(&app, [&app, code] { app.exit(code); },
                                                                  Qt::QueuedConnection); });
     controller.start();
-    return app.exec();
+    const int code = app.exec();
+    controllerHolder.reset();
+    if (startAgain)
+        QProcess::startDetached(QCoreApplication::applicationFilePath(), QCoreApplication::arguments().mid(1));
+    return code;
 }

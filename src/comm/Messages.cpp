@@ -104,15 +104,12 @@ Result<qint64> Messages::insertSent(const Parties &parties, const QString &text,
 
 Status Messages::insertReceived(const Parties &parties, const QString &text)
 {
-    auto id = db::insertRow(m_db, QStringLiteral("tbl_Message_Receive"),
-                            {{QStringLiteral("ID1"), parties.recipient.id},
-                             {QStringLiteral("Frestande"), parties.sender},
-                             {QStringLiteral("Girande"), parties.recipient.name},
-                             {QStringLiteral("Matn"), text},
-                             {QStringLiteral("M_State"), 0},
-                             {QStringLiteral("R_Date"), QString()},
-                             {QStringLiteral("R_Time"), QString()}});
-    return id ? Status::success() : id.status();
+    // Written without reading its key back: on the office's server the recipient's copy is the
+    // recipient's alone to read, its sender included.
+    db::Query q(m_db, QStringLiteral("INSERT INTO tbl_Message_Receive (ID1, Frestande, Girande, Matn, M_State, R_Date, R_Time) "
+                                     "VALUES (?, ?, ?, ?, ?, ?, ?)"));
+    q.bind(parties.recipient.id).bind(parties.sender).bind(parties.recipient.name).bind(text).bind(0).bind(QString()).bind(QString());
+    return q.exec() ? Status::success() : q.status();
 }
 
 Status Messages::rewriteDraft(qint64 draftId, const Parties &parties, const QString &text, bool draft, const QDateTime &now)

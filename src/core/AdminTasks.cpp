@@ -1,6 +1,7 @@
 #include "core/AdminTasks.h"
 
 #include "core/Authentication.h"
+#include "core/FolderRepair.h"
 #include "core/MainWindowLogic.h"
 #include "core/ServerConnection.h"
 #include "core/NewFiscalYear.h"
@@ -164,7 +165,7 @@ UserAdded addServerUser(const QString &address, const QString &name, const QStri
 Result<YearClosed> closeDefaultYearIntoNext(const DataFolder &folder, const QDate &today)
 {
     // The year is not closed under a running program.
-    auto lock = folder.lockAgainstSecondCopy();
+    auto lock = repair::holdFolderForCommand(folder);
     if (!lock)
         return lock.status();
     Startup startup(folder);
@@ -181,24 +182,28 @@ Result<YearClosed> closeDefaultYearIntoNext(const DataFolder &folder, const QDat
     }
     if (plan->kind != Startup::Plan::OpenYear)
         return Status::failure(Startup::noDefaultYearMessage());
-    auto current = Startup::openYear(plan->location);
+    // A damaged year is never carried into the next.
+    auto current = Startup::openYear(plan->location, Startup::PageCheck::Always);
     if (!current)
         return Status::failure(Startup::cannotOpenYearMessage(plan->year, current.message()), current.status().detail());
     const QString next = NewFiscalYear::proposedYear(plan->year);
-    auto created = NewFiscalYear(startup.settings(), folder).create(*current.value(), next, today);
+    NewFiscalYear newYear(startup.settings(), folder);
+    auto created = newYear.create(*current.value(), next, today);
     if (!created)
         return created.status();
-    return YearClosed{plan->year, next};
+    return YearClosed{plan->year, next, newYear.notes()};
 }
 
-Result<YearClosed> closeServerYearIntoNext(const QString &address, const QDate &today)
+Result<YearClosed> closeServerYearIntoNext(const QString &address, const QDate &today, bool force)
 {
     QString closed;
-    auto created = office::closeYear(address, today,
-                                     [&](db::Database &from, db::Database &to, const QString &fromYear, const QString &toYear) {
-                                         closed = fromYear;
-                                         return carry::copyYear(from, to, {fromYear, toYear, today});
-                                     });
+    auto created = office::closeYear(
+        address, today,
+        [&](db::Database &from, db::Database &to, const QString &fromYear, const QString &toYear) {
+            closed = fromYear;
+            return carry::copyYear(from, to, {fromYear, toYear, today});
+        },
+        force);
     if (!created)
         return created.status();
     return YearClosed{closed, created.value()};
@@ -213,7 +218,7 @@ Result<QString> generateOffice(const DataFolder &folder, const QString &sizeName
     Startup startup(folder);
     if (Status s = startup.openSettings(); !s)
         return s;
-    auto lock = folder.lockAgainstSecondCopy();
+    auto lock = repair::holdFolderForCommand(folder);
     if (!lock)
         return lock.status();
     auto plan = startup.plan(today);

@@ -5,6 +5,7 @@
 #include "util/Result.h"
 
 #include <QDate>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -44,11 +45,13 @@ UserAdded addServerUser(const QString &address, const QString &name, const QStri
 struct YearClosed {
     QString closed;
     QString created;
+    QStringList notes;   // what was done beside it (a year found in the new year's place moved aside)
 };
 Result<YearClosed> closeDefaultYearIntoNext(const DataFolder &folder, const QDate &today);
 // The same on the office's server at the address: the current year is closed into the next, which
 // every seat opens at its next start. A seat in network mode closes its server's year this way.
-Result<YearClosed> closeServerYearIntoNext(const QString &address, const QDate &today);
+// Refused, naming them, while other seats work in the year, unless forced.
+Result<YearClosed> closeServerYearIntoNext(const QString &address, const QDate &today, bool force = false);
 
 // Writes a believable office ("demo" or "large", see OfficeGenerator) into the default fiscal year,
 // creating the settings and the first year as the first start does when there are none. Refused

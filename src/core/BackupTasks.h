@@ -19,7 +19,9 @@ Result<QString> backUpDefaultYear(const DataFolder &folder, const QString &file,
 Result<QString> restoreDefaultYear(const DataFolder &folder, const QString &file, const QString &confirmedYear,
                                    const QDateTime &now = QDateTime::currentDateTime());
 
-// Opens every registered year and runs the quick check and the ledger check on it.
+// Puts right what killed runs left (when no program holds the folder), then opens every registered
+// year and runs the quick check and the ledger check on it; more than one open year, a registered
+// year without its file and an interrupted new year are faults too.
 struct YearsCheck {
     QStringList lines;   // one line for each year, followed by what was found wrong in it
     bool sound = true;

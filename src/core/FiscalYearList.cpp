@@ -27,7 +27,7 @@ Status FiscalYearList::makeDefault(const FiscalYearEntry &entry)
 {
     if (!entry.problem.isEmpty())
         return Status::failure(Startup::cannotOpenYearMessage(entry.year, entry.problem));
-    auto db = Startup::openYear(db::Location::sqlite(entry.databasePath));
+    auto db = Startup::openYear(db::Location::sqlite(entry.databasePath), Startup::PageCheck::Always);
     if (!db)
         return Status::failure(Startup::cannotOpenYearMessage(entry.year, db.message()), db.status().detail());
     db.value()->close();

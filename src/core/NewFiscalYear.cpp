@@ -1,9 +1,12 @@
 #include "core/NewFiscalYear.h"
 
+#include "core/FolderRepair.h"
 #include "core/Startup.h"
 #include "db/Transaction.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace tavo::core {
@@ -66,18 +69,25 @@ Status NewFiscalYear::clearPlace(const QString &file, const QString &year)
     const auto header = db::SqliteHeader::read(file);
     if (!header || header->applicationId != db::kFiscalYearApplicationId)
         return Status::failure(refused, file);
-    // An unregistered year of ours in this place is what an interrupted run left: built from the
-    // old year as it was then, so it is built again.
-    {
-        auto db = db::Database::open(db::Location::sqlite(file));
-        if (!db)
-            return Status::failure(refused, db.message());
-        const QString sal = yearstate::yearOf(*db.value());
-        db.value()->close();
-        if (!sal.isEmpty() && sal != year)
-            return Status::failure(refused, file);
+    // A year of ours that the settings do not name (an older settings file put back, or a run
+    // stopped before it registered the year) may hold postings: it is kept, moved aside into the
+    // backup folder, never removed.
+    if (!DataFolder::makePath(m_folder.backupFolder()))
+        return Status::failure(refused, m_folder.backupFolder());
+    const QString base = QDir(m_folder.backupFolder())
+                             .filePath(QStringLiteral("Unregistered_Sal%1_%2").arg(year, QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_hhmmss"))));
+    QString aside = base + QStringLiteral(".db");
+    for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
+        aside = base + QLatin1Char('_') + QString::number(n) + QStringLiteral(".db");
+    for (const char *journal : {"-wal", "-shm", "-journal"}) {
+        const QString from = file + QLatin1String(journal);
+        if (QFileInfo::exists(from) && !QFile::rename(from, aside + QLatin1String(journal)))
+            return Status::failure(refused, from);
     }
-    dbfile::removeWithJournals(file);
+    if (!QFile::rename(file, aside))
+        return Status::failure(refused, file);
+    m_notes << QStringLiteral("فايل سال مالي %1 که در فهرست سال ها نبود در جاي سال جديد بود؛ به %2 منتقل شد.")
+                   .arg(db::shownPath(year), db::shownPath(aside));
     return Status::success();
 }
 
@@ -147,14 +157,25 @@ Result<FiscalYearEntry> NewFiscalYear::create(db::Database &current, const QStri
     auto previous = m_registry.defaultYear();
     if (!previous)
         return failed(previous.status(), true);
+    // The settings and the old year commit apart: the note says what is under way, so that a run
+    // stopped between the two is finished or undone by the next one (see FolderRepair.h).
+    if (Status s = repair::writeIntent(m_folder, {fromYear, year, current.location().path, file, repair::fingerprint(file)}); !s)
+        return failed(s, true);
+    if (Status s = step(QStringLiteral("intent")); !s) {
+        repair::removeIntent(m_folder);
+        return failed(s, true);
+    }
     auto entry = m_registry.add(year, true);
-    if (!entry)
+    if (!entry) {
+        repair::removeIntent(m_folder);
         return failed(entry.status(), true);
+    }
     // Until the old year's close is committed, a failure takes the new year back out.
     auto undo = [&](const Status &s) {
         m_registry.removeRow(entry->id);
         if (previous.value())
             m_registry.makeDefault(previous.value()->id);
+        repair::removeIntent(m_folder);
         return failed(s, true);
     };
     if (Status s = step(QStringLiteral("register")); !s)
@@ -163,6 +184,10 @@ Result<FiscalYearEntry> NewFiscalYear::create(db::Database &current, const QStri
         return undo(s);
     if (Status s = hold.commit(); !s)
         return undo(s);
+    // The old year is closed: the new one stands whether or not the note goes now.
+    if (Status s = step(QStringLiteral("close")); !s)
+        return s;
+    repair::removeIntent(m_folder);
     return entry.value();
 }
 

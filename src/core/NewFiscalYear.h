@@ -36,19 +36,23 @@ public:
     Result<FiscalYearEntry> create(db::Database &current, const QString &year, const QDate &today,
                                    const carry::Progress &progress = {});
 
-    // Steps of create: "folder", those of dbfile::build ("copy", "fill", "place"), then "register"
-    // (the new year registered, the old one not yet closed).
+    // Steps of create: "folder", those of dbfile::build ("copy", "fill", "place"), "intent" (the
+    // note of what is under way written), "register" (the new year registered, the old one not yet
+    // closed), then "close" (the old year's close committed, the note not yet removed).
     void setStepHook(dbfile::StepHook hook) { m_hook = std::move(hook); }
+    // What create did beside its work that the user should hear of (a year moved aside).
+    const QStringList &notes() const { return m_notes; }
 
 private:
-    // Makes way for the build: a file of ours left in the year's place by an interrupted run is
-    // removed; anything else there is refused and left as it was.
+    // Makes way for the build: a year of ours found in the year's place is moved aside into the
+    // backup folder (and named in notes()); anything else there is refused and left as it was.
     Status clearPlace(const QString &file, const QString &year);
     Status step(const QString &name) { return m_hook ? m_hook(name) : Status::success(); }
 
     FiscalYearRegistry m_registry;
     DataFolder m_folder;
     dbfile::StepHook m_hook;
+    QStringList m_notes;
 };
 
 } // namespace tavo::core

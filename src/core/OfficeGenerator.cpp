@@ -150,6 +150,12 @@ OfficeGenerator::OfficeGenerator(db::Database &db, OfficeSize size, qint64 userI
 {
 }
 
+QString OfficeGenerator::yearHoldsRecordsMessage(const QString &year)
+{
+    return QStringLiteral("سال مالي %1 از پيش اطلاعات پايه دارد؛ دفتر نمونه فقط در سالي بدون اطلاعات پايه ساخته مي شود.")
+        .arg(year);
+}
+
 QString OfficeGenerator::yearHoldsWaybillsMessage(const QString &year)
 {
     return QStringLiteral("در سال مالي %1 بارنامه ثبت شده است؛ دفتر نمونه فقط در سالي بدون بارنامه ساخته مي شود.")
@@ -180,6 +186,8 @@ Status OfficeGenerator::inBatches(const QString &what, int count, const std::fun
         }
         if (Status s = tx.commit(); !s)
             return s;
+        if (Status s = committed(what); !s)
+            return s;
         report(what, to, count, to == count);
     }
     return Status::success();
@@ -194,6 +202,21 @@ Status OfficeGenerator::refuseUnlessEmpty(const QString &year)
         return waybills.status();
     if (waybills.value() > 0)
         return Status::failure(yearHoldsWaybillsMessage(year));
+    // A run stopped after its base records leaves them behind; a second run would write them all
+    // again. Any record of the kinds the generator writes means the year is not empty.
+    QStringList tables{QStringLiteral("tbl_THesab"), QStringLiteral("tbl_Driver"), QStringLiteral("tbl_Kala")};
+    for (const records::SimpleListConfig &list :
+         {records::vehicleTypeList(), records::unitList(), accounting::expenseHeadingList(), records::senderList(),
+          records::receiverList(), records::originList(), records::destinationList(), records::telBookGroupList()})
+        tables << list.table;
+    for (const QString &table : tables) {
+        // The names come from the list above, never from data.
+        auto rows = db::scalar(m_db, QStringLiteral("SELECT COUNT(*) FROM %1").arg(table));
+        if (!rows)
+            return rows.status();
+        if (rows.value() > 0)
+            return Status::failure(yearHoldsRecordsMessage(year));
+    }
     return Status::success();
 }
 
@@ -325,6 +348,8 @@ Status OfficeGenerator::writeRecords(Records &r)
             return id.status();
     }
     if (Status s = tx.commit(); !s)
+        return s;
+    if (Status s = committed(QStringLiteral("records")); !s)
         return s;
     report(QStringLiteral("اطلاعات پايه"), 1, 1, true);
     return Status::success();
@@ -529,6 +554,8 @@ Result<OfficeCounts> OfficeGenerator::generate()
         if (Status s = writeRates(); !s)
             return s;
         if (Status s = tx.commit(); !s)
+            return s;
+        if (Status s = committed(QStringLiteral("rates")); !s)
             return s;
     }
     Records r;

@@ -59,12 +59,18 @@ public:
     void setProgress(Progress progress) { m_progress = std::move(progress); }
     // Saves per transaction (1 commits every save on its own).
     void setBatchSize(int saves) { m_batch = saves > 0 ? saves : 1; }
+    // Called after every commit with what it wrote; a failure it returns stops the run there, as
+    // a kill at that moment would (tests).
+    using CommitHook = std::function<Status(const QString &what)>;
+    void setCommitHook(CommitHook hook) { m_commitHook = std::move(hook); }
 
     // Fills the open fiscal-year database. Refused, with nothing written, when the year already
-    // holds waybills or has been closed.
+    // holds waybills or any base record the generator writes, or has been closed.
     Result<OfficeCounts> generate();
 
     static QString yearHoldsWaybillsMessage(const QString &year);
+    // A year with base records of the kinds the generator writes (a run stopped half-way left them).
+    static QString yearHoldsRecordsMessage(const QString &year);
 
 private:
     struct Records;
@@ -76,12 +82,14 @@ private:
     // Runs count saves of one kind in batches of m_batch per transaction, reporting progress.
     Status inBatches(const QString &what, int count, const std::function<Status(int i)> &save);
     void report(const QString &what, qint64 done, qint64 total, bool force);
+    Status committed(const QString &what) { return m_commitHook ? m_commitHook(what) : Status::success(); }
 
     db::Database &m_db;
     OfficeSize m_size;
     qint64 m_userId;
     int m_batch = 500;
     Progress m_progress;
+    CommitHook m_commitHook;
     QElapsedTimer m_clock;
     qint64 m_lastReport = -1;   // milliseconds since the start, of the last progress line
 };

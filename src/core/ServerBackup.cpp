@@ -1,8 +1,10 @@
 #include "core/ServerBackup.h"
 
 #include "core/ServerOffice.h"
+#include "core/ServerPrivileges.h"
 #include "core/Startup.h"
 #include "db/Query.h"
+#include "db/Schema.h"
 #include "db/ServerSchemas.h"
 #include "db/Transaction.h"
 
@@ -77,6 +79,51 @@ Status run(db::Database &db, const QString &sql)
     return db.execute(sql);
 }
 
+// The owner's role when the session may take it (an administrator), else none.
+Result<QString> ownerRoleFor(const QString &address)
+{
+    auto opened = db::Database::open(db::Location::postgres(db::addressInSchema(address, {})));
+    if (!opened)
+        return opened.status();
+    auto may = serverprivileges::mayActAsOwner(*opened.value());
+    if (!may)
+        return may.status();
+    if (!may.value())
+        return QString();
+    auto roles = serverprivileges::rolesOf(*opened.value());
+    if (!roles)
+        return roles.status();
+    return roles->owner;
+}
+
+// The restored year opens as a year of ours, brought up to this version. An administrator checks
+// it in the owner's role: the year's users get their rights only once it passed.
+Status checkRestored(const db::Location &where, bool asOwner)
+{
+    if (!asOwner) {
+        auto restored = Startup::openYear(where);
+        return restored ? Status::success() : restored.status();
+    }
+    auto restored = db::Database::open(where);
+    if (!restored)
+        return restored.status();
+    db::Database &year = *restored.value();
+    if (Status s = serverprivileges::actAsOwner(year); !s)
+        return s;
+    db::Transaction tx(year);
+    if (!tx.active())
+        return tx.status();
+    // A backup of a closed year is upgraded as the office's upgrade does it.
+    if (Status s = serverprivileges::allowMaintenance(year); !s)
+        return s;
+    if (Status s = db::Schema::openCheck(year, db::DatabaseKind::FiscalYear); !s)
+        return s;
+    db::Query probe(year, QStringLiteral("SELECT ID FROM tbl_Barname WHERE ID = 0"));
+    if (!probe.exec())
+        return probe.status();
+    return tx.commit();
+}
+
 } // namespace
 
 QString toolAddress(const QString &address)
@@ -89,16 +136,21 @@ QString toolAddress(const QString &address)
     return url.toString();
 }
 
-QStringList dumpArguments(const QString &address, const QString &schema, const QString &file)
+QStringList dumpArguments(const QString &address, const QString &schema, const QString &file, const QString &role)
 {
-    return {QStringLiteral("--format=custom"), QStringLiteral("--schema=") + schema, QStringLiteral("--file=") + file,
-            QStringLiteral("--dbname=") + toolAddress(address)};
+    QStringList out = {QStringLiteral("--format=custom"), QStringLiteral("--schema=") + schema, QStringLiteral("--file=") + file};
+    if (!role.isEmpty())
+        out << QStringLiteral("--role=") + role;
+    return out << QStringLiteral("--dbname=") + toolAddress(address);
 }
 
-QStringList restoreArguments(const QString &address, const QString &file)
+QStringList restoreArguments(const QString &address, const QString &file, const QString &role)
 {
-    return {QStringLiteral("--single-transaction"), QStringLiteral("--exit-on-error"), QStringLiteral("--no-owner"),
-            QStringLiteral("--no-privileges"), QStringLiteral("--dbname=") + toolAddress(address), file};
+    QStringList out = {QStringLiteral("--single-transaction"), QStringLiteral("--exit-on-error"), QStringLiteral("--no-owner"),
+                       QStringLiteral("--no-privileges")};
+    if (!role.isEmpty())
+        out << QStringLiteral("--role=") + role;
+    return out << QStringLiteral("--dbname=") + toolAddress(address) << file;
 }
 
 Status backup(const QString &address, const QString &file)
@@ -111,7 +163,10 @@ Status backup(const QString &address, const QString &file)
     const QString schema = db::schemaIn(place->location.address);
     if (schema.isEmpty())
         return Status::failure(QStringLiteral("اين بانک اطلاعاتي سرور دفتر نيست و سال هاي مالي در آن نگهداري نمي شود."));
-    auto done = runTool(QStringLiteral("pg_dump"), dumpArguments(address, schema, file));
+    auto role = ownerRoleFor(address);
+    if (!role)
+        return role.status();
+    auto done = runTool(QStringLiteral("pg_dump"), dumpArguments(address, schema, file, role.value()));
     if (!done) {
         QFile::remove(file);   // a part written by the tool that failed; made by this run
         return Status::failure(QStringLiteral(".عمليات پشتيبان گيري با مشکل مواجه شده است"), done.status().detail());
@@ -120,7 +175,7 @@ Status backup(const QString &address, const QString &file)
     return Status::success();
 }
 
-Result<QString> restore(const QString &address, const QString &file)
+Result<QString> restore(const QString &address, const QString &file, bool force)
 {
     const QString failedText = QStringLiteral(".عمليات بازيابي اطلاعات پشتيبان با مشکل مواجه شده است");
     auto year = yearInBackup(file);
@@ -141,6 +196,16 @@ Result<QString> restore(const QString &address, const QString &file)
     bool registered = false;
     for (const office::Year &y : years.value())
         registered = registered || y.year == year.value();
+    // Seats still working in the year would write on under tables replaced beneath them.
+    if (Status s = office::refuseWhileSeatsOpen(db, year.value(), force); !s)
+        return s;
+    // What the restore makes belongs to the owner's role, as the rest of the office.
+    auto role = ownerRoleFor(address);
+    if (!role)
+        return role.status();
+    if (!role->isEmpty())
+        if (Status s = serverprivileges::actAsOwner(db); !s)
+            return s;
 
     // The year as it is now is kept aside; the names are made here from checked digits.
     const QString schema = office::schemaOf(year.value());
@@ -158,12 +223,10 @@ Result<QString> restore(const QString &address, const QString &file)
         return why;
     };
     // One transaction: the backup comes back whole or not at all.
-    if (auto done = runTool(QStringLiteral("pg_restore"), restoreArguments(address, file)); !done)
+    if (auto done = runTool(QStringLiteral("pg_restore"), restoreArguments(address, file, role.value())); !done)
         return putBack(Status::failure(failedText, done.status().detail()));
-    auto restored = Startup::openYear(db::Location::postgres(db::addressInSchema(address, schema)));
-    if (!restored)
-        return putBack(Status::failure(failedText, restored.message()));
-    restored.value()->close();
+    if (Status s = checkRestored(db::Location::postgres(db::addressInSchema(address, schema)), !role->isEmpty()); !s)
+        return putBack(Status::failure(failedText, s.message()));
     if (!registered) {
         db::Transaction tx(db);
         db::Query add(db, QStringLiteral("INSERT INTO public.tavo_office_years (sal, schema_name, is_current) VALUES (?, ?, "
@@ -172,6 +235,10 @@ Result<QString> restore(const QString &address, const QString &file)
         if (!add.exec() || !tx.commit())
             return putBack(Status::failure(failedText, add.status().detail()));
     }
+    // The restored year takes the office's rules again: the backup carries none of its grants.
+    if (!role->isEmpty())
+        if (Status s = serverprivileges::apply(db); !s)
+            return putBack(Status::failure(failedText, s.message() + QStringLiteral(" ") + s.detail()));
     return schemaExists.value() > 0 ? aside : QString();
 }
 

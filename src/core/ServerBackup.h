@@ -19,11 +19,12 @@ Status backup(const QString &address, const QString &file);
 // Restores a year's backup made by backup(). The year's tables as they are now are kept aside under
 // another schema name (reported in the message) before the backup is put in their place; a backup
 // that does not restore whole, or is not a year of ours, leaves the server as it was.
-// Seats should have left the year first.
-Result<QString> restore(const QString &address, const QString &file);
+// Refused, naming them, while other seats work in the year, unless forced.
+Result<QString> restore(const QString &address, const QString &file, bool force = false);
 
 // The arguments of the two tools (for the README and the tests).
-QStringList dumpArguments(const QString &address, const QString &schema, const QString &file);
-QStringList restoreArguments(const QString &address, const QString &file);
+// An administrator runs them in the owner's role (role): what they read and make is the owner's.
+QStringList dumpArguments(const QString &address, const QString &schema, const QString &file, const QString &role = {});
+QStringList restoreArguments(const QString &address, const QString &file, const QString &role = {});
 
 } // namespace tavo::core::serverbackup

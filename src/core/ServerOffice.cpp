@@ -1,8 +1,9 @@
 #include "core/ServerOffice.h"
 
-#include "core/ServerRoles.h"
 #include "core/DataFolder.h"
 #include "core/FiscalYears.h"
+#include "core/ServerPrivileges.h"
+#include "core/ServerRoles.h"
 #include "core/Startup.h"
 #include "db/Query.h"
 #include "db/Schema.h"
@@ -81,6 +82,27 @@ Status setUpUserRoles(db::Database &db, const QString &year, const QString &admi
     if (Status s = serverroles::createUserRole(db, 1, adminPassword, true); !s)
         return s;
     return serverroles::handToOwner(db, {schemaOf(year)});
+}
+
+// The server's rules on an office just set up: its roles where they are missing, then every
+// grant, policy and trigger.
+Status officePrivileges(db::Database &db)
+{
+    if (Status s = serverprivileges::ensureRoles(db); !s)
+        return s;
+    return serverprivileges::apply(db);
+}
+
+// A year just built: its users' rights, on a connection that acts as the owner where the office
+// has one (an office of the older set-up gets them at its upgrade).
+Status yearPrivileges(db::Database &db, const QString &schema)
+{
+    auto may = serverprivileges::mayActAsOwner(db);
+    if (!may)
+        return may.status();
+    if (!may.value())
+        return Status::success();
+    return serverprivileges::applyYear(db, schema, true);
 }
 
 } // namespace
@@ -201,10 +223,28 @@ Status setUp(const QString &address, const QString &year, const QString &adminPa
         return add.status();
     if (Status s = setUpUserRoles(db, year, adminPassword); !s)
         return s;
+    if (Status s = officePrivileges(db); !s)
+        return s;
     return tx.commit();
 }
 
-Result<QString> closeYear(const QString &address, const QDate &today, const YearCarry &carry)
+Status refuseWhileSeatsOpen(db::Database &office, const QString &year, bool force)
+{
+    if (force)
+        return Status::success();
+    auto seats = serverprivileges::otherSeats(office, schemaOf(year));
+    if (!seats)
+        return seats.status();
+    if (seats->isEmpty())
+        return Status::success();
+    return Status::failure(QStringLiteral("اين کاربران هنوز به سال مالي %1 سرور وصل هستند: %2\n"
+                                          "از آنها بخواهيد از نرم افزار خارج شوند و دوباره سعي کنيد؛ يا اگر مي دانيد که "
+                                          "کاري در دست ندارند، با --force ادامه دهيد (نوشتن آنها در سال مالي قديم از آن "
+                                          "پس پذيرفته نمي شود).")
+                               .arg(year, serverprivileges::describeSeats(seats.value())));
+}
+
+Result<QString> closeYear(const QString &address, const QDate &today, const YearCarry &carry, bool force)
 {
     auto current = place(address);
     if (!current)
@@ -224,6 +264,14 @@ Result<QString> closeYear(const QString &address, const QDate &today, const Year
     for (const Year &y : list.value())
         if (y.year == next)
             return Status::failure(QStringLiteral(".سال مالي   '") + next + QStringLiteral("'   قبلا ايجاد شده است"));
+    auto mayClose = serverprivileges::mayActAsOwner(*office.value());
+    if (!mayClose)
+        return mayClose.status();
+    if (!mayClose.value())
+        return Status::failure(QStringLiteral("سال مالي سرور را فقط مدير سيستم مي بندد. دفتري که هنوز يک کاربر مشترک براي "
+                                              "همه سيستم ها دارد، پيش از آن با --upgrade به روز مي شود."));
+    if (Status s = refuseWhileSeatsOpen(*office.value(), current->year, force); !s)
+        return s;
 
     auto from = db::Database::open(current->location);
     if (!from)
@@ -231,46 +279,44 @@ Result<QString> closeYear(const QString &address, const QDate &today, const Year
     auto to = openOffice(address);
     if (!to)
         return to.status();
-    // The old year is read as one snapshot, whatever a seat still writes meanwhile.
-    db::Transaction snapshot(*from.value());
-    if (!snapshot.active())
-        return snapshot.status();
-    if (Status s = from.value()->execute(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ")); !s)
+    for (db::Database *db : {from.value().get(), to.value().get()})
+        if (Status s = serverprivileges::actAsOwner(*db); !s)
+            return s;
+    // The old year is closed for writes first, in the transaction that then reads it: a posting
+    // still at work finishes before, every later one is refused, so the balances carried are the
+    // year's last and nothing a seat was told was saved is left behind.
+    db::Transaction hold(*from.value());
+    if (!hold.active())
+        return hold.status();
+    if (Status s = serverprivileges::allowMaintenance(*from.value()); !s)
         return s;
-    // Postings wait until the year is closed, so the balances carried are the year's last.
-    if (Status s = from.value()->execute(QStringLiteral("LOCK TABLE tbl_Sanad, tbl_Moein IN SHARE MODE")); !s)
+    db::Query closing(*from.value(), QStringLiteral("UPDATE tbl_Sal_Mali SET Tarikh_Payan = ?, State = ?"));
+    closing.bind(modDate::toJalali(today)).bind(modSecurity::scramble(yearstate::closedState()));
+    if (!closing.exec())
+        return closing.status();
+    if (Status s = serverprivileges::closeForWrites(*from.value(), schemaOf(current->year)); !s)
         return s;
-    {
-        // The next year whole or not at all; the schema of an earlier try that never got
-        // registered is made anew.
-        db::Transaction build(*to.value());
-        if (!build.active())
-            return build.status();
-        if (Status s = to.value()->execute(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(schemaOf(next))); !s)
-            return s;
-        if (Status s = buildYear(*to.value(), next, today); !s)
-            return s;
-        if (carry)
-            if (Status s = carry(*from.value(), *to.value(), current->year, next); !s)
-                return s;
-        if (Status s = build.commit(); !s)
-            return s;
-    }
 
-    db::Database &db = *office.value();
-    db::Transaction tx(db);
-    if (!tx.active())
-        return tx.status();
+    // The next year whole or not at all, registered as current in the same transaction; the
+    // schema of an earlier try that never got registered is made anew.
+    db::Database &db = *to.value();
+    db::Transaction build(db);
+    if (!build.active())
+        return build.status();
+    if (Status s = db.execute(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(schemaOf(next))); !s)
+        return s;
+    if (Status s = buildYear(db, next, today); !s)
+        return s;
+    if (carry)
+        if (Status s = carry(*from.value(), db, current->year, next); !s)
+            return s;
+    if (Status s = db::useSchema(db, {}); !s)
+        return s;
     db::Query lock(db, QStringLiteral("SELECT sal FROM %1 WHERE is_current FOR UPDATE").arg(kYears));
     if (!lock.exec())
         return lock.status();
     if (!lock.next() || lock.text(QStringLiteral("sal")) != current->year)
         return Status::failure(QStringLiteral("سال مالي جاري سرور در همين حال تغيير کرد؛ دوباره سعي کنيد."));
-    // The old year's state row, named through its schema (made here from four checked digits).
-    db::Query closing(db, QStringLiteral("UPDATE %1.tbl_Sal_Mali SET Tarikh_Payan = ?, State = ?").arg(schemaOf(current->year)));
-    closing.bind(modDate::toJalali(today)).bind(modSecurity::scramble(yearstate::closedState()));
-    if (!closing.exec())
-        return closing.status();
     db::Query off(db, QStringLiteral("UPDATE %1 SET is_current = FALSE WHERE is_current").arg(kYears));
     if (!off.exec())
         return off.status();
@@ -278,9 +324,16 @@ Result<QString> closeYear(const QString &address, const QDate &today, const Year
     add.bind(next).bind(schemaOf(next));
     if (!add.exec())
         return add.status();
-    if (Status s = tx.commit(); !s)
+    if (Status s = yearPrivileges(db, schemaOf(next)); !s)
         return s;
-    snapshot.rollback();   // it only read
+    // The old year closed first: should the new one then fail to commit, the old year stays
+    // closed and current, nothing is lost, and closing again finishes the work.
+    if (Status s = hold.commit(); !s)
+        return s;
+    if (Status s = build.commit(); !s)
+        return Status::failure(QStringLiteral("سال مالي %1 بسته شد ولي سال مالي %2 ثبت نشد؛ بستن سال مالي را دوباره "
+                                              "اجرا کنيد.").arg(current->year, next),
+                               s.detail());
     return next;
 }
 

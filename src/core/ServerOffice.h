@@ -57,12 +57,19 @@ Result<Place> place(const QString &address);
 // that holds anything is refused.
 Status setUp(const QString &address, const QString &year, const QString &adminPassword, const QDate &today);
 
-// Closing the current year into the next: the next year's tables are built and stamped, `carry`
-// copies into them what a new year takes from the old one (base records, users, settings, opening
-// balances), and then, in one transaction, the old year is marked closed and the new one
-// registered as current. A failure before that last step leaves the office as it was.
-// `from` is read inside one transaction that sees the old year as it stood when the carry began.
+// Closing the current year into the next, an administrator's task (in the owner's role): first the
+// old year is locked against writers and closed for writes (its trigger refuses every later write,
+// with the state row marked closed), then, while that holds, the next year's tables are built and
+// stamped, `carry` copies into them what a new year takes from the old one (base records, users,
+// settings, opening balances) and the new year is registered as current. A failure before the end
+// leaves the office as it was. `from` is read after every write to it has ended, so the balances
+// carried are its last.
 using YearCarry = std::function<Status(db::Database &from, db::Database &to, const QString &fromYear, const QString &toYear)>;
-Result<QString> closeYear(const QString &address, const QDate &today, const YearCarry &carry);
+// Refused, naming them, while other seats are connected to the year, unless forced. From the moment
+// the close begins the server refuses every write into the old year.
+Result<QString> closeYear(const QString &address, const QDate &today, const YearCarry &carry, bool force = false);
+
+// Refuses, naming the seats, while other connections work in the year (unless forced).
+Status refuseWhileSeatsOpen(db::Database &office, const QString &year, bool force);
 
 } // namespace tavo::core::office

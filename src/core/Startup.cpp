@@ -1,6 +1,7 @@
 #include "core/Startup.h"
 
 #include "core/ServerOffice.h"
+#include "core/ServerUpgrade.h"
 #include "db/Query.h"
 #include "db/Schema.h"
 #include "util/JalaliDate.h"
@@ -173,12 +174,25 @@ Result<Startup::Leftover> Startup::examineLeftover(const QString &file, const QS
     return refused(QStringLiteral("فايل %1 بانک اطلاعاتي سال مالي %2 نيست.").arg(db::shownPath(file), db::shownPath(year)));
 }
 
-Result<db::DatabasePtr> Startup::openYear(const db::Location &where)
+bool Startup::stoppedUncleanly(const QString &file)
 {
+    return QFileInfo(file + QStringLiteral("-wal")).size() > 0 || QFileInfo::exists(file + QStringLiteral("-journal"));
+}
+
+Result<db::DatabasePtr> Startup::openYear(const db::Location &where, PageCheck pages)
+{
+    // Looked at before the open, which makes a log of its own.
+    const bool check = where.engine == db::Engine::SQLite
+                       && (pages == PageCheck::Always || (pages == PageCheck::AfterUncleanStop && stoppedUncleanly(where.path)));
     auto db = db::Database::open(where);
     if (!db)
         return db.status();
-    if (Status s = db.value()->quickCheck(); !s)
+    if (check) {
+        if (Status s = db.value()->quickCheck(); !s)
+            return s;
+    }
+    // On the office's server only an administrator upgrades the tables, for every seat at once.
+    if (Status s = office::checkVersion(*db.value()); !s)
         return s;
     if (Status s = db::Schema::openCheck(*db.value(), db::DatabaseKind::FiscalYear); !s)
         return s;

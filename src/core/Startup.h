@@ -36,9 +36,16 @@ public:
     // Steps of createYear: "folder", then those of dbfile::build ("copy", "fill", "place").
     void setStepHook(dbfile::StepHook hook) { m_hook = std::move(hook); }
 
-    // Opens a fiscal-year database, checks that it is ours and whole (quick check), upgrades an
-    // older one, and proves that its waybill table reads. A failure says why.
-    static Result<db::DatabasePtr> openYear(const db::Location &where);
+    // When a year's pages are checked (SQLite's quick check) as it opens. A check of a large year
+    // costs seconds, so by default it runs only when the file shows that the last program on it
+    // stopped without closing it (a journal or write-ahead log left beside it); the program checks
+    // every year it opens in the background (BackgroundPageCheck), --check and backups always.
+    enum class PageCheck { AfterUncleanStop, Always, Never };
+    // Opens a fiscal-year database, checks that it is ours (and its pages, as `pages` says),
+    // upgrades an older one, and proves that its waybill table reads. A failure says why.
+    static Result<db::DatabasePtr> openYear(const db::Location &where, PageCheck pages = PageCheck::AfterUncleanStop);
+    // True when a SQLite file has a journal or a write-ahead log with something in it beside it.
+    static bool stoppedUncleanly(const QString &file);
 
     // Network mode: where the year that a seat pointed at this server works in is (the office's
     // current year, or the year the address names).

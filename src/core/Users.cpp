@@ -2,6 +2,7 @@
 
 #include "core/ActivityLog.h"
 #include "core/Authentication.h"
+#include "core/ServerPrivileges.h"
 #include "core/ServerRoles.h"
 #include "core/Session.h"
 #include "db/Permissions.h"
@@ -205,14 +206,17 @@ Status Users::remove(qint64 id)
     // The deletion is logged first, by the current user, so its row outlives the user's own rows.
     if (Status s = logAction(m_session, deletedUserLog(user->displayName.trimmed())); !s)
         return s;
-    static const char *const cleanup[] = {
-        "DELETE FROM tbl_Process WHERE User_ID = ?",
-        "DELETE FROM tbl_Message_Receive WHERE ID1 = ?",
-        "DELETE FROM tbl_Message_Sent WHERE ID1 = ?",
-        "DELETE FROM tbl_Users WHERE ID = ?",
-    };
-    for (const char *sql : cleanup) {
-        db::Query q(m_db, QString::fromLatin1(sql));
+    // Where the server keeps the activity log append-only (an office's server) the user's rows stay.
+    QStringList cleanup = {QStringLiteral("DELETE FROM tbl_Message_Receive WHERE ID1 = ?"),
+                           QStringLiteral("DELETE FROM tbl_Message_Sent WHERE ID1 = ?"),
+                           QStringLiteral("DELETE FROM tbl_Users WHERE ID = ?")};
+    auto appendOnly = serverprivileges::appendOnlyLog(m_db);
+    if (!appendOnly)
+        return appendOnly.status();
+    if (!appendOnly.value())
+        cleanup.prepend(QStringLiteral("DELETE FROM tbl_Process WHERE User_ID = ?"));
+    for (const QString &sql : cleanup) {
+        db::Query q(m_db, sql);
         q.bind(id);
         if (!q.exec())
             return q.status();

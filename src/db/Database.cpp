@@ -271,6 +271,7 @@ Result<std::shared_ptr<Database>> Database::open(const Location &where, bool cre
     }
     auto database = std::shared_ptr<Database>(new Database(std::move(db), where));
     database->execute(QStringLiteral("SET client_min_messages TO warning"));
+    identifySeat(*database, where.address, address->user);
     if (const QString schema = schemaIn(where.address); !schema.isEmpty())
         if (Status s = useSchema(*database, schema); !s)
             return s;
@@ -308,9 +309,11 @@ Status Database::execute(const QString &sql)
     // A schema change may leave a prepared statement reading columns that are no longer there.
     clearStatements();
     QSqlQuery q(m_db);
-    if (!q.exec(sql))
-        return Status::failure(QStringLiteral("خطا در اجراي دستور بانک اطلاعاتي."),
+    if (!q.exec(sql)) {
+        const QString refusal = serverRefusal(q.lastError().nativeErrorCode());
+        return Status::failure(refusal.isEmpty() ? QStringLiteral("خطا در اجراي دستور بانک اطلاعاتي.") : refusal,
                                q.lastError().text() + QStringLiteral(" — ") + sql);
+    }
     return Status::success();
 }
 

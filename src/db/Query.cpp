@@ -1,5 +1,7 @@
 #include "db/Query.h"
 
+#include "db/ServerSchemas.h"
+
 #include <QSqlError>
 
 namespace tavo::db {
@@ -52,7 +54,8 @@ bool Query::exec()
         return false;
     m_unrun = 0;
     if (!m_query->exec()) {
-        m_status = Status::failure(QStringLiteral("خطا در ذخيره يا خواندن اطلاعات."),
+        const QString refusal = serverRefusal(m_query->lastError().nativeErrorCode());
+        m_status = Status::failure(refusal.isEmpty() ? QStringLiteral("خطا در ذخيره يا خواندن اطلاعات.") : refusal,
                                    m_query->lastError().text() + QStringLiteral(" — ") + m_sql);
         return false;
     }

@@ -121,10 +121,16 @@ Status Schema::resyncKeys(Database &db, const QStringList &tables)
         const QString ident = Dialect::ident(table);
         const QString seqName = Dialect::needsQuotes(table) ? ident : table.toLower();
         const QString keyName = Dialect::needsQuotes(key) ? Dialect::ident(key) : key.toLower();
+        // A role that may set the generator moves it at once; a user's role, which may only draw
+        // from it, draws until it stands at the largest key.
+        const QString seq = QStringLiteral("pg_get_serial_sequence('%1', '%2')::regclass").arg(seqName, keyName);
+        const QString top = QStringLiteral("COALESCE((SELECT MAX(%1) FROM %2), 0)").arg(Dialect::ident(key), ident);
         const QString sql =
-            QStringLiteral("SELECT setval(pg_get_serial_sequence('%1', '%2'), "
-                           "COALESCE((SELECT MAX(%3) FROM %4), 0) + 1, false)")
-                .arg(seqName, keyName, Dialect::ident(key), ident);
+            QStringLiteral("SELECT CASE WHEN has_sequence_privilege(%1, 'UPDATE') "
+                           "THEN CASE WHEN %2 > 0 THEN setval(%1, %2, true) ELSE setval(%1, 1, false) END "
+                           "ELSE (SELECT COALESCE(MAX(nextval(%1)), 0) FROM generate_series(1, "
+                           "%2 - COALESCE(pg_sequence_last_value(%1), 0))) END")
+                .arg(seq, top);
         if (Status s = db.execute(sql); !s)
             return s;
     }

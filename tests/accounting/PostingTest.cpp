@@ -47,6 +47,7 @@ protected:
     {
         temp = test::TempDatabase::create(GetParam());
         ASSERT_TRUE(temp) << "cannot create a database on " << test::engineName(GetParam()).toStdString();
+        test::addParties(temp->db(), 8);
     }
     db::Database &db() { return temp->db(); }
 

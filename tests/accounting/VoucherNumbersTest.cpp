@@ -98,6 +98,7 @@ protected:
     {
         temp = test::TempDatabase::create(std::get<0>(GetParam()));
         ASSERT_TRUE(temp) << "cannot create a database on " << test::engineName(std::get<0>(GetParam())).toStdString();
+        test::addParties(temp->db(), 8);
     }
 
     std::unique_ptr<test::TempDatabase> temp;

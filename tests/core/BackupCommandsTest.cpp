@@ -4,10 +4,14 @@
 
 #include "core/Backup.h"
 #include "core/DataFolder.h"
+#include "core/FolderRepair.h"
 #include "db/Query.h"
 #include "fixtures/ProgramRun.h"
 
 #include <QDir>
+#include <QLockFile>
+#include <algorithm>
+#include <functional>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -90,4 +94,66 @@ TEST(BackupCommands, RestoreIsRefusedWhileTheProgramRunsOnTheDataFolder)
     EXPECT_EQ(test::FileState::of(year), before);
     running.value()->unlock();
     EXPECT_EQ(runProgram({QStringLiteral("--data-dir"), data, QStringLiteral("--restore"), chosen}).status, 0);
+}
+
+TEST(BackupCommands, TheCheckNamesEachKindOfDamageOnALineOfItsOwn)
+{
+    using Spoil = std::function<void(const core::DataFolder &)>;
+    auto insertInto = [](const QString &table, const QVariantMap &row) {
+        return [table, row](const core::DataFolder &folder) {
+            auto db = db::Database::open(db::Location::sqlite(*folder.yearDatabase(QStringLiteral("1405"))));
+            ASSERT_TRUE(db);
+            ASSERT_TRUE(db::insertRow(*db.value(), table, row));
+        };
+    };
+    auto createYear = [](const core::DataFolder &folder) {
+        ASSERT_EQ(runProgram({QStringLiteral("--data-dir"), folder.root(), QStringLiteral("--create-year"), QStringLiteral("1406")}).status, 0);
+    };
+    auto pendingYear = [](const core::DataFolder &folder) {
+        core::repair::NewYearIntent intent{QStringLiteral("1405"), QStringLiteral("1406"),
+                                           *folder.yearDatabase(QStringLiteral("1405")), *folder.yearDatabase(QStringLiteral("1406")), {}};
+        ASSERT_TRUE(core::repair::writeIntent(folder, intent));
+    };
+    struct Case {
+        const char *what;
+        Spoil spoil;
+        QString says;
+        bool programRunning = false;
+    };
+    const Case cases[] = {
+        {"a voucher of a party that is gone",
+         insertInto(QStringLiteral("tbl_Sanad"), {{QStringLiteral("No_THesab"), QStringLiteral("Customer")}, {QStringLiteral("ID_THesab"), 77}}),
+         QStringLiteral("tbl_THesab 77 را نام مي برد که وجود ندارد")},
+        {"a ledger row of a driver that is gone",
+         insertInto(QStringLiteral("tbl_Moein"), {{QStringLiteral("No_THesab"), QStringLiteral("Driver")}, {QStringLiteral("ID_THesab"), 55}}),
+         QStringLiteral("tbl_Driver 55 را نام مي برد که وجود ندارد")},
+        {"a ledger row of an expense heading that is gone", insertInto(QStringLiteral("tbl_Moein"), {{QStringLiteral("ID_Hazine"), 33}}),
+         QStringLiteral("tbl_Hazineha 33 را نام مي برد که وجود ندارد")},
+        {"two open years", createYear, QStringLiteral("1405، 1406: بيش از يک سال مالي باز است.")},
+        {"a registered year without its file",
+         [&](const core::DataFolder &folder) {
+             createYear(folder);
+             ASSERT_TRUE(QFile::remove(*folder.yearDatabase(QStringLiteral("1406"))));
+         },
+         QStringLiteral("1406: فايل سال مالي")},
+        {"a new year interrupted, put right by the check", pendingYear,
+         QStringLiteral("ايجاد سال مالي 1406 نيمه کاره مانده بود و برداشته شد؛ سال مالي 1405 باز و پيش فرض است.")},
+        {"a new year interrupted while the program runs", pendingYear,
+         QStringLiteral("ايجاد سال مالي 1406 از سال مالي 1405 نيمه کاره مانده است"), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const core::DataFolder folder(dir.filePath(QStringLiteral("data")));
+        ASSERT_EQ(runProgram({QStringLiteral("--data-dir"), folder.root(), QStringLiteral("--create-year"), QStringLiteral("1405")}).status, 0);
+        c.spoil(folder);
+        std::unique_ptr<QLockFile> running;
+        if (c.programRunning)
+            running = std::move(folder.lockAgainstSecondCopy().value());
+        const ProgramRun run = runProgram({QStringLiteral("--data-dir"), folder.root(), QStringLiteral("--check")});
+        EXPECT_EQ(run.status, 1) << run.out.toStdString();
+        const QStringList lines = run.out.split(QLatin1Char('\n'));
+        EXPECT_EQ(std::count_if(lines.cbegin(), lines.cend(), [&](const QString &l) { return l.contains(c.says); }), 1)
+            << run.out.toStdString();
+    }
 }

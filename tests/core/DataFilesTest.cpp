@@ -3,12 +3,16 @@
 // say why, and owner-only permissions.
 #include "core/AdminTasks.h"
 #include "core/Authentication.h"
+#include "core/BackgroundPageCheck.h"
 #include "core/FiscalYearList.h"
 #include "core/Startup.h"
 #include "db/Query.h"
 #include "util/VisualText.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -489,7 +493,7 @@ TEST_F(DataFiles, AYearThatCannotBeOpenedSaysWhyOnItsSecondLine)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         c.spoil();
-        auto opened = Startup::openYear(db::Location::sqlite(file));
+        auto opened = Startup::openYear(db::Location::sqlite(file), Startup::PageCheck::Always);
         ASSERT_FALSE(opened);
         EXPECT_TRUE(opened.message().contains(QString::fromUtf8(c.why))) << opened.message().toStdString();
         EXPECT_TRUE(visualtext::withoutMarks(opened.message()).contains(file));
@@ -505,6 +509,46 @@ TEST_F(DataFiles, AYearThatCannotBeOpenedSaysWhyOnItsSecondLine)
         QFile::remove(file + QStringLiteral("-shm"));
     }
     EXPECT_TRUE(Startup::openYear(db::Location::sqlite(file)));
+}
+
+TEST_F(DataFiles, APageCheckCostsTheOpenNothingUnlessTheLastRunStoppedUncleanlyAndRunsBesideTheProgram)
+{
+    ASSERT_TRUE(startup.createYear(QStringLiteral("1405"), kToday, true));
+    const QString file = yearFile(QStringLiteral("1405"));
+    const qint64 pageSize = db::SqliteHeader::read(file)->pageSize;
+    qint64 usersPage = 0;
+    {
+        auto db = db::Database::open(db::Location::sqlite(file));
+        ASSERT_TRUE(db);
+        usersPage = db::scalar(*db.value(), QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'tbl_Users'")).value();
+    }
+    QByteArray spoilt = bytesOf(file);
+    spoilt.replace((usersPage - 1) * pageSize, pageSize, QByteArray(pageSize, '\0'));
+    writeFile(file, spoilt);
+
+    // Closed cleanly: the year opens at once, and the check beside the program finds the damage.
+    EXPECT_FALSE(Startup::stoppedUncleanly(file));
+    EXPECT_TRUE(Startup::openYear(db::Location::sqlite(file)));
+    core::BackgroundPageCheck check;
+    std::optional<Status> heard;
+    QObject::connect(&check, &core::BackgroundPageCheck::finished, [&](const Status &s) { heard = s; });
+    check.start(file);
+    QElapsedTimer waited;
+    waited.start();
+    while (!heard && waited.elapsed() < 30'000) {
+        QCoreApplication::processEvents();
+        QThread::msleep(5);
+    }
+    ASSERT_TRUE(heard.has_value());
+    EXPECT_FALSE(*heard);
+    EXPECT_TRUE(core::BackgroundPageCheck::damagedText(*heard).contains(QStringLiteral("آسيب ديده است")));
+
+    // A log left beside it by a run that stopped: the open checks the pages first.
+    writeFile(file + QStringLiteral("-journal"), QByteArray());
+    EXPECT_TRUE(Startup::stoppedUncleanly(file));
+    auto opened = Startup::openYear(db::Location::sqlite(file));
+    ASSERT_FALSE(opened);
+    EXPECT_TRUE(opened.message().contains(QStringLiteral("آسيب ديده است"))) << opened.message().toStdString();
 }
 
 // ---- Permissions ------------------------------------------------------------------------------

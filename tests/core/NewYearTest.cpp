@@ -6,6 +6,7 @@
 #include "accounting/Posting.h"
 #include "core/ActivityLog.h"
 #include "core/Authentication.h"
+#include "core/FolderRepair.h"
 #include "core/NewFiscalYear.h"
 #include "core/Startup.h"
 #include "core/YearCarryForward.h"
@@ -15,6 +16,7 @@
 #include "db/TypedRows.h"
 #include "fixtures/TestDatabase.h"
 #include "util/JalaliDate.h"
+#include "util/VisualText.h"
 
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -521,11 +523,25 @@ TEST_F(NewYearFiles, AFileThatAppearsInThePlaceDuringTheCopyIsLeftAsItWas)
     EXPECT_FALSE(examine(folder, y).newRegistered);
 }
 
-TEST_F(NewYearFiles, AKillAtAnyStepLeavesTheOldYearOpenOrClosedWithAWholeSuccessor)
+TEST_F(NewYearFiles, AKillAtAnyStepIsFinishedOrUndoneByTheNextStartLeavingOneOpenYear)
 {
-    for (const char *stepName : {"folder", "copy", "fill", "place", "register"}) {
-        const QString step = QString::fromLatin1(stepName);
-        SCOPED_TRACE(stepName);
+    struct Case {
+        const char *step;
+        const char *said;   // what the next start says it put right; empty: nothing to put right
+    };
+    const char *copyRemoved = "نسخه هاي موقتي که اجراهاي نيمه کاره برنامه باقي گذاشته بودند پاک شدند: tavo-transport.db.new-";
+    const Case cases[] = {
+        {"folder", ""},
+        {"copy", copyRemoved},
+        {"fill", copyRemoved},
+        {"place", ""},
+        {"intent", "ايجاد سال مالي 1400 نيمه کاره مانده بود و برداشته شد؛ سال مالي 1399 باز و پيش فرض است."},
+        {"register", "ايجاد سال مالي 1400 نيمه کاره مانده بود و برداشته شد؛ سال مالي 1399 باز و پيش فرض است."},
+        {"close", "ايجاد سال مالي 1400 که نيمه کاره مانده بود کامل شد؛ سال مالي 1399 بسته است."},
+    };
+    for (const Case &c : cases) {
+        const QString step = QString::fromLatin1(c.step);
+        SCOPED_TRACE(c.step);
         QTemporaryDir work;
         const DataFolder original(work.path() + QStringLiteral("/data"));
         const DataFolder killed(work.path() + QStringLiteral("/killed"));
@@ -537,19 +553,118 @@ TEST_F(NewYearFiles, AKillAtAnyStepLeavesTheOldYearOpenOrClosedWithAWholeSuccess
             return Status::failure(QStringLiteral("stopped"));
         });
         ASSERT_FALSE(failed);
-        // A failure at any step: the old year open and the default, no new year anywhere.
-        EXPECT_FALSE(examine(original, y).newRegistered);
-        EXPECT_FALSE(QFileInfo::exists(*original.yearDatabase(QStringLiteral("1400"))));
-        // A kill at that step: no half year, and a new try finishes the job.
+        if (step != QLatin1String("close")) {
+            // A failure at any step before the close: the old year open and the default, no new year anywhere.
+            EXPECT_FALSE(examine(original, y).newRegistered);
+            EXPECT_FALSE(QFileInfo::exists(*original.yearDatabase(QStringLiteral("1400"))));
+            EXPECT_FALSE(QFileInfo::exists(repair::intentFile(original)));
+        }
+        // A kill at that step, then a start: the files tell which way it went, and exactly one
+        // year is open.
+        auto held = repair::holdFolder(killed);
+        ASSERT_TRUE(held) << held.message().toStdString();
+        if (*c.said)
+            EXPECT_TRUE(held->said.join(u'|').startsWith(QString::fromUtf8(c.said))) << held->said.join(u'|').toStdString();
+        else
+            EXPECT_TRUE(held->said.isEmpty()) << held->said.join(u'|').toStdString();
+        EXPECT_FALSE(QFileInfo::exists(repair::intentFile(killed)));
         const Found f = examine(killed, y);
-        EXPECT_EQ(f.newRegistered, step == QLatin1String("register"));
+        EXPECT_EQ(f.oldClosed, f.newRegistered);
+        EXPECT_EQ(f.newRegistered, step == QLatin1String("close"));
+        held.value().lock->unlock();
         if (!f.newRegistered) {
-            auto created = createNext(killed);
+            // A new try finishes the job; a whole year found unregistered in the place is kept aside.
+            Startup startup(killed);
+            ASSERT_TRUE(startup.openSettings());
+            auto current = Startup::openYear(db::Location::sqlite(*killed.yearDatabase(QStringLiteral("1399"))));
+            ASSERT_TRUE(current);
+            NewFiscalYear newYear(startup.settings(), killed);
+            auto created = newYear.create(*current.value(), QStringLiteral("1400"), kToday);
             ASSERT_TRUE(created) << created.message().toStdString();
+            EXPECT_EQ(newYear.notes().size(), step == QLatin1String("place") ? 1 : 0) << newYear.notes().join(u'|').toStdString();
             const Found done = examine(killed, y);
             EXPECT_TRUE(done.oldClosed && done.newWhole);
         }
     }
+}
+
+TEST_F(NewYearFiles, AnUnregisteredYearInThePlaceIsMovedAsideWithItsPostingsNeverRemoved)
+{
+    // An older settings file put back: the year 1400 is whole, holds postings, and is not listed.
+    ASSERT_TRUE(createNext(folder));
+    const QString place = *folder.yearDatabase(QStringLiteral("1400"));
+    {
+        auto year = Startup::openYear(db::Location::sqlite(place));
+        ASSERT_TRUE(year);
+        ASSERT_TRUE(db::insertRow(*year.value(), QStringLiteral("tbl_THesab"), {{QStringLiteral("Full_Name"), QStringLiteral("posted in 1400")}}));
+    }
+    const QByteArray posted = [&] {
+        QFile f(place);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return f.readAll();
+    }();
+    Startup startup(folder);
+    ASSERT_TRUE(startup.openSettings());
+    FiscalYearRegistry registry(startup.settings(), folder);
+    auto years = registry.list().value();
+    for (const FiscalYearEntry &e : years) {
+        if (e.year == QLatin1String("1400"))
+            ASSERT_TRUE(registry.removeRow(e.id));
+        else
+            ASSERT_TRUE(registry.makeDefault(e.id));
+    }
+    {
+        auto old = Startup::openYear(db::Location::sqlite(*folder.yearDatabase(QStringLiteral("1399"))));
+        ASSERT_TRUE(old);
+        ASSERT_TRUE(yearstate::stamp(*old.value(), QStringLiteral("1399"), kToday));   // open again
+    }
+
+    auto current = Startup::openYear(db::Location::sqlite(*folder.yearDatabase(QStringLiteral("1399"))));
+    NewFiscalYear newYear(startup.settings(), folder);
+    auto created = newYear.create(*current.value(), QStringLiteral("1400"), kToday);
+    ASSERT_TRUE(created) << created.message().toStdString();
+    ASSERT_EQ(newYear.notes().size(), 1);
+    const QStringList kept = QDir(folder.backupFolder()).entryList({QStringLiteral("Unregistered_Sal1400_*.db")});
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_TRUE(visualtext::withoutMarks(newYear.notes().first()).remove(QChar(0x2060)).contains(kept.first()))
+        << newYear.notes().first().toStdString();
+    QFile f(QDir(folder.backupFolder()).filePath(kept.first()));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), posted);
+}
+
+TEST_F(NewYearFiles, TemporaryCopiesOfKilledRunsAreRemovedByTheNextStartAndNothingElse)
+{
+    const QString yearFolder = QFileInfo(*folder.yearDatabase(QStringLiteral("1399"))).absolutePath();
+    const QStringList ours = {
+        folder.backupFolder() + QStringLiteral("/Transport_Sal1399_1.bak.part-1a2b3c"),
+        folder.backupFolder() + QStringLiteral("/Transport_Sal1399_1.bak.part-1a2b3c-journal"),
+        folder.backupFolder() + QStringLiteral("/Before_Restore_Transport_Sal1399_2.bak.part-ff"),
+        yearFolder + QStringLiteral("/tavo-transport.db.restore-9e8d"),
+        yearFolder + QStringLiteral("/tavo-transport.db.new-77"),
+    };
+    const QStringList others = {
+        folder.backupFolder() + QStringLiteral("/Transport_Sal1399_1.bak"),
+        folder.backupFolder() + QStringLiteral("/notes.part-1a2b"),
+        yearFolder + QStringLiteral("/tavo-transport.db.restore-not-hex"),
+        folder.root() + QStringLiteral("/tavo-transport.db.part-12"),   // not one of our folders
+    };
+    QDir().mkpath(folder.backupFolder());
+    for (const QString &path : ours + others) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+        f.write("x");
+    }
+    auto held = repair::holdFolder(folder);
+    ASSERT_TRUE(held) << held.message().toStdString();
+    ASSERT_EQ(held->said.size(), 1);
+    for (const QString &path : ours) {
+        EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
+        EXPECT_TRUE(held->said.first().contains(QFileInfo(path).fileName()));
+    }
+    for (const QString &path : others)
+        EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(*folder.yearDatabase(QStringLiteral("1399"))));
 }
 
 // ---- The program's --new-year --------------------------------------------------------------

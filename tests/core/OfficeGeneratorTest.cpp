@@ -131,6 +131,49 @@ TEST_P(OfficeGeneratorTest, RefusesAYearThatHoldsWaybillsAndWritesNothing)
     EXPECT_EQ(text(db(), QStringLiteral("SELECT D_Karag FROM tbl_Setting")).toDouble(), 0.0);
 }
 
+TEST_P(OfficeGeneratorTest, ARunStoppedAfterAnyCommitIsNeverWrittenTwice)
+{
+    // Every commit of a run, in order, as a run that is not stopped makes them.
+    QStringList commits;
+    {
+        auto probe = test::TestSession::create(GetParam());
+        ASSERT_TRUE(probe);
+        OfficeGenerator generator(probe->db(), OfficeSize::demo());
+        generator.setBatchSize(100);
+        generator.setCommitHook([&](const QString &what) {
+            if (commits.isEmpty() || commits.last() != what)
+                commits << what;
+            return Status::success();
+        });
+        ASSERT_TRUE(generator.generate());
+    }
+    ASSERT_GE(commits.size(), 4);
+    for (const QString &stopAt : commits) {
+        SCOPED_TRACE(stopAt.toStdString());
+        auto year = test::TestSession::create(GetParam());
+        ASSERT_TRUE(year);
+        OfficeGenerator stopped(year->db(), OfficeSize::demo());
+        stopped.setBatchSize(100);
+        stopped.setCommitHook([&](const QString &what) {
+            return what == stopAt ? Status::failure(QStringLiteral("stopped")) : Status::success();
+        });
+        ASSERT_FALSE(stopped.generate());
+        // Run again: stopped after its rates, nothing of the base records was there and the office
+        // is written whole; stopped later, the year is refused and keeps what it had.
+        auto again = OfficeGenerator(year->db(), OfficeSize::demo()).generate();
+        if (stopAt == commits.first()) {
+            ASSERT_TRUE(again) << again.message().toStdString();
+        } else {
+            ASSERT_FALSE(again);
+            EXPECT_TRUE(again.message() == OfficeGenerator::yearHoldsRecordsMessage(QStringLiteral("1405"))
+                        || again.message() == OfficeGenerator::yearHoldsWaybillsMessage(QStringLiteral("1405")))
+                << again.message().toStdString();
+        }
+        EXPECT_LE(count(year->db(), QStringLiteral("SELECT COUNT(*) FROM tbl_THesab")), OfficeSize::demo().accounts);
+        EXPECT_LE(count(year->db(), QStringLiteral("SELECT COUNT(*) FROM tbl_Kala")), OfficeSize::demo().goods);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, OfficeGeneratorTest, ::testing::ValuesIn(test::engines()),
                          [](const auto &info) { return test::engineName(info.param).toStdString(); });
 

@@ -1,7 +1,7 @@
 // The office's server: set up on an empty database only; the years live in it, every seat opens the
 // current one, closing a year moves them all to the next and keeps the old one readable; one year is
-// backed up and restored with PostgreSQL's own tools; a seat's role reads and writes rows but cannot
-// change the tables, the administrator's role sets up and closes years.
+// backed up and restored with PostgreSQL's own tools; a clerk's login reads and writes rows but
+// cannot change the tables, an administrator's login closes years.
 #include "accounting/Accounts.h"
 #include "accounting/Posting.h"
 #include "core/AdminTasks.h"
@@ -14,6 +14,7 @@
 #include "core/Startup.h"
 #include "db/Query.h"
 #include "db/ServerSchemas.h"
+#include "fixtures/OfficeLogins.h"
 #include "fixtures/TestDatabase.h"
 #include "waybill/Waybills.h"
 
@@ -226,47 +227,22 @@ TEST_F(ServerOfficeTest, OneYearIsBackedUpAndRestoredWithTheServersTools)
     EXPECT_EQ(accounts(*openYear(address)), 1);
 }
 
-// The roles an office gives: the administrator owns the database and sets up and closes years; a
-// seat's role reads and writes the rows of every year (through the default privileges the
-// administrator granted once) and cannot change a table.
-TEST_F(ServerOfficeTest, ASeatRoleWritesRowsButCannotChangeTheTables)
+// The roles an office gives: an administrator's login closes years; a clerk's login reads and
+// writes the rows of the open year and cannot change a table, in the first year and in the next.
+TEST_F(ServerOfficeTest, AClerksLoginWritesRowsButCannotChangeTheTables)
 {
-    const QString pid = QString::number(QCoreApplication::applicationPid());
-    const QString admin = QStringLiteral("tavo_admin_") + pid, seat = QStringLiteral("tavo_seat_") + pid;
-    const QString dbName = QStringLiteral("tavo_office_") + pid;
-    db::Database &server = empty->db();
-    auto run = [&](db::Database &db, const QString &sql) { EXPECT_TRUE(db.execute(sql)) << sql.toStdString(); };
-    for (const QString &sql : {QStringLiteral("DROP DATABASE IF EXISTS %1").arg(dbName), QStringLiteral("DROP ROLE IF EXISTS %1").arg(seat),
-                               QStringLiteral("DROP ROLE IF EXISTS %1").arg(admin), QStringLiteral("CREATE ROLE %1 LOGIN CREATEROLE").arg(admin),
-                               QStringLiteral("CREATE ROLE %1 LOGIN").arg(seat),
-                               QStringLiteral("CREATE DATABASE %1 OWNER %2").arg(dbName, admin)})
-        run(server, sql);
-    const QString officeAt = db::PgAddress::withDatabase(address, dbName);
-    {
-        auto owner = db::Database::open(db::Location::postgres(officeAt));   // the server's superuser, once
-        ASSERT_TRUE(owner);
-        for (const QString &sql : {
-                 QStringLiteral("REVOKE ALL ON DATABASE %1 FROM PUBLIC").arg(dbName),
-                 QStringLiteral("GRANT CONNECT ON DATABASE %1 TO %2").arg(dbName, seat),
-                 QStringLiteral("REVOKE CREATE ON SCHEMA public FROM PUBLIC"),
-                 QStringLiteral("ALTER DEFAULT PRIVILEGES FOR ROLE %1 GRANT USAGE ON SCHEMAS TO %2").arg(admin, seat),
-                 QStringLiteral("ALTER DEFAULT PRIVILEGES FOR ROLE %1 GRANT SELECT, INSERT, UPDATE, DELETE ON TABLES TO %2").arg(admin, seat),
-                 QStringLiteral("ALTER DEFAULT PRIVILEGES FOR ROLE %1 GRANT USAGE, SELECT, UPDATE ON SEQUENCES TO %2").arg(admin, seat),
-             })
-            run(*owner.value(), sql);
-    }
-    const QString asAdmin = withQuery(officeAt, QStringLiteral("user"), admin);
-    const QString asSeat = withQuery(officeAt, QStringLiteral("user"), seat);
-
-    EXPECT_FALSE(office::setUp(asSeat, QStringLiteral("1405"), QStringLiteral("x"), kToday)) << "a seat sets up nothing";
-    const Status setUpAsAdmin = office::setUp(asAdmin, QStringLiteral("1405"), QStringLiteral("secret"), kToday);
-    ASSERT_TRUE(setUpAsAdmin) << setUpAsAdmin.detail().toStdString();
+    ASSERT_TRUE(office::setUp(address, QStringLiteral("1405"), QStringLiteral("secret"), kToday));
+    const QString asAdmin = test::officeLogin(address, 1, QStringLiteral("مدير"), true);
+    const QString asClerk = test::officeLogin(address, 2, QStringLiteral("منشي"), false);
+    ASSERT_FALSE(asAdmin.isEmpty());
+    ASSERT_FALSE(asClerk.isEmpty());
     auto checkSeat = [&](const QString &year) {
-        auto db = openYear(asSeat);
+        auto db = openYear(asClerk);
         ASSERT_TRUE(db);
         EXPECT_EQ(core::yearstate::yearOf(*db), year);
-        EXPECT_TRUE(accounting::Accounts(*db, 1).add({QStringLiteral("رضا احمدي"), {}, {}, {}, {}, {}}));
-        waybill::Waybills waybills(*db, 1);
+        auto added = accounting::Accounts(*db, 2).add({QStringLiteral("رضا احمدي"), {}, {}, {}, {}, {}});
+        EXPECT_TRUE(added) << added.message().toStdString() << added.status().detail().toStdString();
+        waybill::Waybills waybills(*db, 2);
         EXPECT_TRUE(waybills.start(QStringLiteral("1405/02/11")));
         EXPECT_TRUE(waybill::Waybills::removeUnfinished(*db));
         for (const QString &sql : {QStringLiteral("CREATE TABLE tbl_Extra (n INTEGER)"),
@@ -277,14 +253,8 @@ TEST_F(ServerOfficeTest, ASeatRoleWritesRowsButCannotChangeTheTables)
         }
     };
     checkSeat(QStringLiteral("1405"));
-    EXPECT_FALSE(office::closeYear(asSeat, kToday, {})) << "a seat closes no year";
-    ASSERT_TRUE(office::closeYear(asAdmin, kToday, {}));
+    EXPECT_FALSE(office::closeYear(asClerk, kToday, {})) << "a clerk closes no year";
+    auto closed = office::closeYear(asAdmin, kToday, {});
+    ASSERT_TRUE(closed) << closed.message().toStdString() << closed.status().detail().toStdString();
     checkSeat(QStringLiteral("1406"));
-
-    run(server, QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(dbName));
-    run(server, QStringLiteral("DROP OWNED BY %1").arg(seat));
-    run(server, QStringLiteral("DROP ROLE %1").arg(seat));
-    run(server, QStringLiteral("DROP OWNED BY %1").arg(admin));
-    run(server, QStringLiteral("DROP ROLE %1").arg(admin));
-    test::dropOfficeRoles(dbName);
 }

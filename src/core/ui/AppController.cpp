@@ -1,5 +1,7 @@
 #include "core/ui/AppController.h"
 
+#include "core/BackgroundPageCheck.h"
+
 #include "core/Authentication.h"
 #include "core/FiscalYears.h"
 #include "core/NetworkLogin.h"
@@ -11,6 +13,8 @@
 
 #include <QGuiApplication>
 #include <QPointer>
+#include <QMainWindow>
+#include <QStatusBar>
 #include <QTimer>
 #include <QWidget>
 
@@ -148,7 +152,24 @@ void AppController::showMain(qint64 userId)
     main->showMaximized();
     // The closed-year message and the reminders come once the window is on the screen.
     QTimer::singleShot(0, main, [main] { main->startUp(); });
+    checkPagesInBackground();
     Q_EMIT mainWindowShown();
+}
+
+void AppController::checkPagesInBackground()
+{
+    if (m_pageCheck || m_session->db().engine() != db::Engine::SQLite)
+        return;
+    m_pageCheck = new core::BackgroundPageCheck(this);
+    connect(m_pageCheck, &core::BackgroundPageCheck::finished, this, [this](const Status &result) {
+        if (!result) {
+            m_prompter.error(core::BackgroundPageCheck::damagedText(result));
+            return;
+        }
+        if (auto *window = qobject_cast<QMainWindow *>(m_main.data()))
+            window->statusBar()->showMessage(core::BackgroundPageCheck::soundText(), 15000);
+    });
+    m_pageCheck->start(m_session->db().location().path);
 }
 
 } // namespace tavo::ui

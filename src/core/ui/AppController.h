@@ -11,6 +11,10 @@
 #include <QWidget>
 #include <memory>
 
+namespace tavo::core {
+class BackgroundPageCheck;
+}
+
 namespace tavo::ui {
 
 class frm_Login;
@@ -39,6 +43,8 @@ private:
     void showMain(qint64 userId);
     // The exit screen, whenever the main window closes normally.
     void showExit();
+    // Once per run, the open year's pages are checked beside the main window.
+    void checkPagesInBackground();
 
     core::DataFolder m_folder;
     core::Prompter &m_prompter;
@@ -49,6 +55,7 @@ private:
     std::unique_ptr<core::Session> m_session;
     std::unique_ptr<QLockFile> m_lock;
     db::DatabasePtr m_settings;
+    QPointer<core::BackgroundPageCheck> m_pageCheck;
     bool m_started = false;
     bool m_quitOnLastWindowClosed = true;
 };

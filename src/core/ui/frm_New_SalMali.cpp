@@ -105,6 +105,8 @@ void frm_New_SalMali::save()
         m_prompter.error(created.message());
         return;
     }
+    for (const QString &note : m_newYear.notes())
+        m_prompter.notice(note);
     m_prompter.notice(core::NewFiscalYear::createdMessage());
     Q_EMIT yearCreated();
     accept();

@@ -2,6 +2,7 @@
 
 #include "core/FiscalYears.h"
 #include "core/ServerConnection.h"
+#include "core/FolderRepair.h"
 #include "core/ui/frm_Network.h"
 
 #include <QLabel>
@@ -89,12 +90,15 @@ void frm_Splash::fail(const QString &message)
 
 bool frm_Splash::checkSingleCopy()
 {
-    auto lock = m_startup.folder().lockAgainstSecondCopy();
-    if (!lock) {
-        fail(lock.message());
+    auto held = core::repair::holdFolder(m_startup.folder());
+    if (!held) {
+        fail(held.message());
         return false;
     }
-    m_lock = std::move(lock).value();
+    m_lock = std::move(held.value().lock);
+    // What a killed run left was put right; the user hears what.
+    for (const QString &said : held->said)
+        m_prompter.notice(said);
     return true;
 }
 
