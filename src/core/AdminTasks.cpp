@@ -16,8 +16,6 @@
 #include "db/Query.h"
 #include "db/Transaction.h"
 
-#include <QRegularExpression>
-
 namespace tavo::core {
 
 Status createYearNonInteractive(const DataFolder &folder, const QString &year, const QDate &today)

@@ -49,7 +49,9 @@ Status dropUserRole(db::Database &db, qint64 id);
 
 // An office set up when every seat shared one role: each user of the open year who has no role yet
 // gets one, without a usable password until an administrator sets one, in or out of the
-// administrators as their permissions say. Returns the names of the roles made.
+// administrators as their permissions say. Returns the names of the roles made. Run it on the open
+// year after createOfficeRoles() and before handToOwner(), as a role that may create roles; the
+// users' own password hashes are cleared.
 Result<QStringList> giveRolesToExistingUsers(db::Database &db);
 
 } // namespace tavo::core::serverroles

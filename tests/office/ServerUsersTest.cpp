@@ -155,6 +155,11 @@ TEST_F(ServerUsersTest, TheRoleIsMadeRenamedGivenAPasswordAndDroppedWithTheUser)
         EXPECT_TRUE(passwordWorks(role, QStringLiteral("second-pw")));
         EXPECT_TRUE(passwordWorks(roles::userRole(database, 1), QStringLiteral("admin-pw")));
         EXPECT_FALSE(passwordWorks(roles::userRole(database, 1), QStringLiteral("second-pw")));
+        // A Persian password, with a zero-width non-joiner and Persian digits, as typed.
+        const QString persian = QStringLiteral("رمز\u200cتازه ۱۲۳");
+        ASSERT_TRUE(users.edit(id.value(), QStringLiteral("رضا احمدي"), persian));
+        EXPECT_TRUE(passwordWorks(role, persian));
+        EXPECT_FALSE(passwordWorks(role, QStringLiteral("رمزتازه ۱۲۳")));
     }
     ASSERT_TRUE(users.remove(id.value()));
     EXPECT_FALSE(roleExists(role));
