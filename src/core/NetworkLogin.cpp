@@ -119,7 +119,7 @@ Result<LoggedIn> logIn(db::Database &settings, const QString &address, const QSt
     auto place = office::place(address);
     if (!place) {
         // The server answers but would not let this role in: a wrong name or password.
-        if (place.message() == serverconnection::failedText()
+        if (place.message().startsWith(serverconnection::failedText())
             && db::serverlogin::ping(address) == db::serverlogin::Reach::Accepting)
             return failed(wrongLogin(known->isEmpty(), database));
         return failed(place.status());

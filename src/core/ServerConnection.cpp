@@ -81,8 +81,7 @@ QString addressRefusal(const QString &path)
         return sharedFileRefusal();
     if (carriesPassword(p))
         return QStringLiteral("رمز عبور را در آدرس سرور ننويسيد؛ اين آدرس بدون رمز نگهداري مي شود.\n"
-                              "رمز عبور کاربر بانک اطلاعاتي را در پرونده ‎~/.pgpass‎ اين رايانه (فقط قابل خواندن براي "
-                              "خود کاربر) بنويسيد.");
+                              "هر کاربر رمز عبور خودش را هنگام ورود به برنامه مي نويسد.");
     if (!db::PgAddress::parse(p))
         return QStringLiteral("آدرس بانک اطلاعاتي سرور معتبر نيست. نمونه درست: postgresql://server/tavo");
     return {};
@@ -95,7 +94,9 @@ Outcome check(const QString &path)
     const QString address = path.trimmed();
     auto opened = db::Database::open(db::Location::postgres(address));
     if (!opened)
-        return failed(Problem::Unreachable, failedText() + u'\n' + unreachableReason(), opened.status().detail());
+        return failed(Problem::Unreachable,
+                      opened.message() == failedText() ? failedText() + u'\n' + unreachableReason() : opened.message(),
+                      opened.status().detail());
     auto content = office::examine(*opened.value());
     if (!content)
         return failed(Problem::Unreadable, content.message(), content.status().detail());

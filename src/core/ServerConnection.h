@@ -13,7 +13,7 @@ namespace tavo::core::serverconnection {
 inline QString succeededText() { return QStringLiteral("ارتباط با بانک اطلاعاتي سرور با موفقيت برقرار شد"); }
 inline QString failedText() { return QStringLiteral("امکان برقراري ارتباط با بانک اطلاعاتي سرور وجود ندارد"); }
 // Why an address was refused without trying it; empty when it may be tried and stored.
-// A password in the address would be kept in clear text: it belongs in ~/.pgpass. A file is not a
+// A password in the address would be kept in clear text: users type theirs at the login. A file is not a
 // server: SQLite's locking is not safe on a network folder, so seats share a PostgreSQL server.
 QString addressRefusal(const QString &path);
 QString sharedFileRefusal();

@@ -41,7 +41,7 @@ QStringList functionStatements(const QString &database)
     const QString user = roles::officePrefix(database) + QStringLiteral("_u");
     const QString clerks = roles::clerksRole(database);
     const QString admins = roles::adminsRole(database);
-    const QString owner = roles::ownerRole(database);
+    const QString keeper = roles::keeperRole(database);
     // The role of a user id, refused unless it is a login role of this office.
     const QString ours = QStringLiteral(
         "IF user_id IS NULL OR user_id < 1 THEN RAISE EXCEPTION 'no such user'; END IF; "
@@ -82,7 +82,7 @@ QStringList functionStatements(const QString &database)
                                      QStringLiteral("public.tavo_user_role_password(bigint, text)"),
                                      QStringLiteral("public.tavo_user_role_admin(bigint, boolean)"),
                                      QStringLiteral("public.tavo_user_role_drop(bigint)")}) {
-        sql << QStringLiteral("ALTER FUNCTION %1 OWNER TO %2").arg(signature, owner)
+        sql << QStringLiteral("ALTER FUNCTION %1 OWNER TO %2").arg(signature, keeper)
             << QStringLiteral("REVOKE ALL ON FUNCTION %1 FROM PUBLIC").arg(signature)
             << QStringLiteral("GRANT EXECUTE ON FUNCTION %1 TO %2").arg(signature, admins);
     }
@@ -157,7 +157,7 @@ Result<QString> roleOf(db::Database &db, qint64 id)
     return roles::userRole(database.value(), id);
 }
 
-Status createOfficeRoles(db::Database &db)
+Status createOfficeRoles(db::Database &db, bool checkStale)
 {
     auto database = officeDatabase(db);
     if (!database)
@@ -165,30 +165,36 @@ Status createOfficeRoles(db::Database &db)
     const QString owner = roles::ownerRole(database.value());
     const QString admins = roles::adminsRole(database.value());
     const QString clerks = roles::clerksRole(database.value());
-    for (const QString &name : {owner, admins, clerks})
+    const QString keeper = roles::keeperRole(database.value());
+    for (const QString &name : {owner, admins, clerks, keeper})
         if (!plainName(name))
             return refusedName(name);
-    // Login roles left by an earlier office of the same name would let their old passwords in.
-    db::Query stale(db, QStringLiteral("SELECT rolname FROM pg_roles WHERE rolname ~ ? ORDER BY rolname"));
-    stale.bind(QStringLiteral("^") + roles::officePrefix(database.value()) + QStringLiteral("_u[0-9]+$"));
-    if (!stale.exec())
-        return stale.status();
-    if (stale.next())
-        return Status::failure(QStringLiteral("نقش هاي کاربران دفتر ديگري به همين نام روي سرور مانده است (مانند %1)؛ "
-                                              "آن ها را با DROP ROLE حذف کنيد و دوباره آماده سازي کنيد.")
-                                   .arg(stale.text(QStringLiteral("rolname"))));
+    if (checkStale) {
+        // Login roles left by an earlier office of the same name would let their old passwords in.
+        db::Query stale(db, QStringLiteral("SELECT rolname FROM pg_roles WHERE rolname ~ ? ORDER BY rolname"));
+        stale.bind(QStringLiteral("^") + roles::officePrefix(database.value()) + QStringLiteral("_u[0-9]+$"));
+        if (!stale.exec())
+            return stale.status();
+        if (stale.next())
+            return Status::failure(QStringLiteral("نقش هاي کاربران دفتر ديگري به همين نام روي سرور مانده است (مانند %1)؛ "
+                                                  "آن ها را با DROP ROLE حذف کنيد و دوباره آماده سازي کنيد.")
+                                       .arg(stale.text(QStringLiteral("rolname"))));
+    }
     const QString makeRole = QStringLiteral(
         "DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = '%1') THEN CREATE ROLE %1 NOLOGIN%2; END IF; END $$");
-    QStringList sql{makeRole.arg(owner, QStringLiteral(" CREATEROLE")), makeRole.arg(admins, QString()),
-                    makeRole.arg(clerks, QString()),
-                    QStringLiteral("ALTER ROLE %1 NOLOGIN CREATEROLE").arg(owner),
+    QStringList sql{makeRole.arg(owner, QString()), makeRole.arg(admins, QStringLiteral(" NOINHERIT")),
+                    makeRole.arg(clerks, QString()), makeRole.arg(keeper, QStringLiteral(" CREATEROLE")),
+                    // The owner, whose role administrators take for the office's tasks, makes no role.
+                    QStringLiteral("ALTER ROLE %1 NOLOGIN NOCREATEROLE").arg(owner),
+                    QStringLiteral("ALTER ROLE %1 NOLOGIN CREATEROLE").arg(keeper),
                     // Newer servers let a role that creates roles grant only groups it administers.
-                    QStringLiteral("GRANT %1, %2 TO %3 WITH ADMIN OPTION").arg(admins, clerks, owner),
-                    // A set-up role that is not the server's superuser hands its objects to the
-                    // owner only as a member of it.
+                    QStringLiteral("GRANT %1, %2 TO %3 WITH ADMIN OPTION").arg(admins, clerks, keeper),
+                    // A set-up role that is not the server's superuser (but may create roles) hands
+                    // its objects to the owner and the keeper only as a member of them.
                     QStringLiteral("DO $$ BEGIN IF NOT (SELECT rolsuper FROM pg_roles WHERE rolname = current_user) THEN "
-                                   "EXECUTE format('GRANT %I TO %I', '%1', current_user); END IF; END $$").arg(owner),
-                    // The owner keeps the functions and the list of years in the public schema.
+                                   "EXECUTE format('GRANT %I, %I TO %I', '%1', '%2', current_user); END IF; END $$")
+                        .arg(owner, keeper),
+                    // The owner keeps the list of years in the public schema.
                     QStringLiteral("GRANT USAGE, CREATE ON SCHEMA public TO %1").arg(owner)};
     sql << functionStatements(database.value());
     for (const QString &statement : sql)

@@ -2,8 +2,8 @@
 // The server roles of an office's users (names in db/OfficeRoles.h) as the program keeps them.
 // A user's role is made, given a password, moved in or out of the administrators and dropped in the
 // transaction that changes the user's row, through four functions of the office's database that
-// run with the rights of the office's owner role (which may create roles, a right that membership
-// does not pass on) and that only administrators may call:
+// run with the rights of the office's keeper role (which may create roles and hand out the two
+// groups; nobody is its member) and that only administrators may call:
 //
 //   public.tavo_user_role_create(id, verifier, administrator)   the role of a new user
 //   public.tavo_user_role_password(id, verifier)                 a new password (NULL: none)
@@ -28,10 +28,10 @@ bool isAdministrator(const PermissionSet &granted);
 // administrator's keys, backups and restores.
 PermissionSet clerkDefaults();
 
-// Set-up of an office, run by a role that may create roles (the server's superuser): the owner and
-// the two groups, the functions above, checked to hold no login role of an earlier office of the
-// same name. Idempotent for the groups.
-Status createOfficeRoles(db::Database &db);
+// Set-up of an office, run by a role that may create roles (the server's superuser): the owner, the
+// keeper and the two groups, the functions above; with `checkStale`, checked first to hold no login
+// role of an earlier office of the same name. Idempotent: an upgrade runs it again without the check.
+Status createOfficeRoles(db::Database &db, bool checkStale = true);
 // Hands the office's schemas, tables, sequences and functions in `schemas` (and the list of years)
 // to the owner role. Names are checked.
 Status handToOwner(db::Database &db, const QStringList &schemas);

@@ -89,7 +89,14 @@ Result<int> upgrade(const QString &address)
         return may.status();
     if (!may.value())
         return Status::failure(onlyAdministrator());
-    // An office of the older set-up gets its roles, and its users their own logins, first.
+    // An office of the older set-up gets its roles, and its users their own logins, first. The
+    // server's superuser also renews the functions that keep the users' roles.
+    auto su = superuser(office);
+    if (!su)
+        return su.status();
+    if (su.value())
+        if (Status s = serverroles::createOfficeRoles(office, false); !s)
+            return s;
     if (Status s = serverprivileges::ensureRoles(office); !s)
         return s;
     if (Status s = rolesForExistingUsers(address); !s)

@@ -267,6 +267,14 @@ Result<std::shared_ptr<Database>> Database::open(const Location &where, bool cre
         const QString detail = db.lastError().text();
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(name);
+        // No password for the user where this computer keeps them, or one the server did not take:
+        // said as such, whichever of the client's places was looked in.
+        if (detail.contains(QLatin1String("no password supplied")) || detail.contains(QLatin1String("password authentication failed"))) {
+            const QString who = address->user.isEmpty() ? QString() : QLatin1Char(' ') + visualtext::leftToRight(address->user);
+            return Status::failure(QStringLiteral("امکان برقراري ارتباط با بانک اطلاعاتي سرور وجود ندارد: رمز عبور کاربر%1 "
+                                                  "پيدا نشد يا پذيرفته نشد.").arg(who),
+                                   detail);
+        }
         return Status::failure(QStringLiteral("امکان برقراري ارتباط با بانک اطلاعاتي سرور وجود ندارد"), detail);
     }
     auto database = std::shared_ptr<Database>(new Database(std::move(db), where));

@@ -53,15 +53,6 @@ protected:
         address = empty->location().address;
         database = db::PgAddress::parse(address)->database;
         ASSERT_TRUE(office::setUp(address, QStringLiteral("1405"), QStringLiteral("admin-pw"), kToday));
-        // What the office's users may read and write is the server's grants' business; the login
-        // needs to read the year.
-        auto place = office::place(address);
-        ASSERT_TRUE(place);
-        for (const QString &sql : {QStringLiteral("GRANT USAGE ON SCHEMA y1405 TO %1"),
-                                   QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA y1405 TO %1"),
-                                   QStringLiteral("GRANT USAGE ON ALL SEQUENCES IN SCHEMA y1405 TO %1"),
-                                   QStringLiteral("GRANT SELECT ON public.tavo_office_years TO %1")})
-            ASSERT_TRUE(empty->db().execute(sql.arg(roles::clerksRole(database))));
         year = openYear();
         ASSERT_TRUE(year);
     }

@@ -7,6 +7,7 @@
 #include "core/ServerOffice.h"
 #include "core/Startup.h"
 #include "util/JalaliDate.h"
+#include "util/VisualText.h"
 #include "core/Users.h"
 #include "core/ui/UserForms.h"
 #include "core/ui/frm_Calander.h"
@@ -484,6 +485,12 @@ TEST_F(Screens, NetworkScreenTestsTheAddressAndRefusesAPasswordInIt)
     EXPECT_TRUE(path->isEnabled());
     EXPECT_TRUE(child<QPushButton>(&screen, "cmd_Test")->isEnabled());
     EXPECT_TRUE(child<QPushButton>(&screen, "cmd_Init")->isEnabled());
+    // The help's example address reads left to right, as one piece, inside the Persian text.
+    const QString example = visualtext::wholeLeftToRight(QStringLiteral("postgresql://server/tavo"));
+    bool helped = false;
+    for (const QLabel *label : screen.findChildren<QLabel *>())
+        helped = helped || label->text().contains(example);
+    EXPECT_TRUE(helped);
 
     auto *ok = child<QLabel>(&screen, "imgOK");
     auto *error = child<QLabel>(&screen, "imgError");
