@@ -105,6 +105,7 @@ QString commandForms()
         QStringLiteral("--server URI --restore FILE [--force]"),
         QStringLiteral("--server URI --new-year [--force]"),
         QStringLiteral("--server URI --upgrade"),
+        QStringLiteral("--server URI --add-user NAME [--like USER]"),
     };
     QString text = QStringLiteral("Tavo Transport: waybills, settlements, ledgers and reports of a road-freight office.\n\n"
                                   "Forms:\n");
@@ -207,6 +208,13 @@ int main(int argc, char **argv)
                               QStringLiteral("The office's server: alone, points this seat at it; with --backup, --restore "
                                              "or --new-year, the server they work on."),
                               QStringLiteral("URI"));
+    QCommandLineOption addUser(QStringLiteral("add-user"),
+                               QStringLiteral("With --server: add the user NAME to the office, with a server login of "
+                                              "its own (the password twice on standard input); prints the role's name."),
+                               QStringLiteral("NAME"));
+    QCommandLineOption like(QStringLiteral("like"),
+                            QStringLiteral("With --add-user: copy the permissions of the user USER (default: a clerk's)."),
+                            QStringLiteral("USER"));
     QCommandLineOption newYear(QStringLiteral("new-year"),
                                QStringLiteral("Close the default fiscal year (or, with --server, the server's current year) "
                                               "into the next one, which becomes the default."));
@@ -253,8 +261,8 @@ int main(int argc, char **argv)
                            QStringLiteral("With --report: the file to write, FILE.pdf as printed or FILE.xlsx as "
                                           "exported."),
                            QStringLiteral("FILE"));
-    parser.addOptions({dataDir, createYear, resetAdmin, serverInit, server, newYear, force, upgradeOffice, backUp, restoreFrom,
-                       confirmYear, check, generateOffice, reportName, from, to, party, column, out});
+    parser.addOptions({dataDir, createYear, resetAdmin, serverInit, server, addUser, like, newYear, force, upgradeOffice, backUp,
+                       restoreFrom, confirmYear, check, generateOffice, reportName, from, to, party, column, out});
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("With --backup: where to write the backup."),
                                  QStringLiteral("[FILE]"));
     // A command line that cannot be read is refused in the words of the other refusals.
@@ -271,6 +279,22 @@ int main(int argc, char **argv)
     for (const QCommandLineOption *o : {&from, &to, &party, &column, &out}) {
         if (parser.isSet(*o))
             return refuse(QStringLiteral("--%1 تنها همراه --report به کار مي رود.").arg(o->names().first()));
+    }
+    if (parser.isSet(like) && !parser.isSet(addUser))
+        return refuse(QStringLiteral("--like تنها همراه --add-user به کار مي رود."));
+    if (parser.isSet(addUser)) {
+        if (!parser.isSet(server))
+            return refuse(QStringLiteral("--add-user تنها همراه --server URI به کار مي رود."));
+        const QString first = readSecretLine(QStringLiteral("رمز عبور کاربر جديد: "));
+        const QString second = readSecretLine(QStringLiteral("تکرار رمز عبور: "));
+        if (first != second)
+            return refuse(passwordsDiffer());
+        const auto added = tavo::core::addServerUser(parser.value(server), parser.value(addUser), first, parser.value(like));
+        if (!added.status)
+            return report(added.status, {}, added.refused ? Refused : TaskFailed);
+        report(added.status, QStringLiteral("کاربر «%1» با نقش سرور زير اضافه شد:").arg(parser.value(addUser).trimmed()));
+        QTextStream(stdout) << added.role << '\n';
+        return 0;
     }
     if (parser.isSet(createYear))
         return report(tavo::core::createYearNonInteractive(folder, parser.value(createYear), QDate::currentDate()),

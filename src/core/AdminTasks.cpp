@@ -8,7 +8,13 @@
 #include "core/ServerOffice.h"
 #include "core/YearCarryForward.h"
 #include "core/OfficeGenerator.h"
+#include "core/NetworkLogin.h"
+#include "core/ServerRoles.h"
 #include "core/Startup.h"
+#include "core/Users.h"
+#include "db/OfficeRoles.h"
+#include "db/Query.h"
+#include "db/Transaction.h"
 
 namespace tavo::core {
 
@@ -58,6 +64,11 @@ Status resetAdministratorPassword(const DataFolder &folder, const QString &passw
     auto db = openDefaultYear(folder);
     if (!db)
         return db.status();
+    // On the office's server the password is the administrator's role's, set on the server.
+    if (serverroles::managed(*db.value())) {
+        const auto server = db::PgAddress::parse(db.value()->location().address);
+        return Status::failure(networklogin::forgottenPasswordText(true, server ? server->database : QString()));
+    }
     return Authentication(*db.value()).setPassword(1, password);
 }
 
@@ -76,12 +87,77 @@ Result<std::unique_ptr<Session>> openDefaultYearSession(const DataFolder &folder
 
 Status pointAtServer(const DataFolder &folder, const QString &address)
 {
-    if (const auto found = serverconnection::check(address); !found.ok())
+    // Nobody logs in here: the seat only needs the server to answer. Its users log in at its login.
+    if (const auto found = serverconnection::reach(address); !found.ok())
         return found.status;
     Startup startup(folder);
     if (Status s = startup.openSettings(); !s)
         return s;
     return FiscalYearRegistry(startup.settings(), folder).saveNetwork({true, address.trimmed()});
+}
+
+UserAdded addServerUser(const QString &address, const QString &name, const QString &password, const QString &like)
+{
+    auto refused = [](const QString &why) { return UserAdded{Status::failure(why), true, {}}; };
+    auto failed = [](const Status &why) { return UserAdded{why, false, {}}; };
+    if (Authentication::nameKey(name).isEmpty() || password.isEmpty())
+        return refused(Users::nameAndPasswordRequired());
+    if (const QString refusal = serverconnection::addressRefusal(address); !refusal.isEmpty())
+        return refused(refusal);
+    auto place = office::place(address);
+    if (!place)
+        return failed(place.status());
+    auto db = Startup::openYear(place->location);
+    if (!db)
+        return failed(db.status());
+    if (!serverroles::managed(*db.value()))
+        return failed(Status::failure(QStringLiteral("کاربران اين دفتر هنوز نقش سرور ندارند؛ سرور دفتر را با نسخه جديد "
+                                                     "برنامه به روز کنيد.")));
+    // The user who adds is the one logged in: a user's own role, or the server's administrator
+    // acting for the program's administrator.
+    Session session{DataFolder(QString())};
+    session.setDatabase(db.value());
+    session.networkMode = true;
+    session.fiscalYear = place->year;
+    {
+        db::Query who(*db.value(), QStringLiteral("SELECT session_user, current_database()"));
+        if (!who.exec() || !who.next())
+            return failed(who.status());
+        const QString prefix = db::officeroles::officePrefix(who.value(1).toString()) + QStringLiteral("_u");
+        const QString role = who.value(0).toString();
+        if (role.startsWith(prefix))
+            session.userId = role.mid(prefix.size()).toLongLong();
+    }
+    Users users(session);
+    PermissionSet granted = serverroles::clerkDefaults();
+    if (!like.trimmed().isEmpty()) {
+        const auto model = Authentication(*db.value()).findExact(like);
+        if (!model)
+            return refused(QStringLiteral("کاربر «%1» در سال مالي %2 نيست.").arg(like.trimmed(), place->year));
+        auto copied = users.permissions(model->id);
+        if (!copied)
+            return failed(copied.status());
+        granted = copied.value();
+    }
+    auto conflict = users.nameConflict(name.trimmed(), 0);
+    if (!conflict)
+        return failed(conflict.status());
+    if (!conflict->isEmpty())
+        return refused(conflict.value());
+    db::Transaction tx(*db.value());
+    if (!tx.active())
+        return failed(tx.status());
+    auto id = users.create(name, password);
+    if (!id)
+        return failed(id.status());
+    if (auto saved = users.savePermissions(id.value(), granted); !saved)
+        return failed(saved.status());
+    auto role = serverroles::roleOf(*db.value(), id.value());
+    if (!role)
+        return failed(role.status());
+    if (Status s = tx.commit(); !s)
+        return failed(s);
+    return UserAdded{Status::success(), false, role.value()};
 }
 
 Result<YearClosed> closeDefaultYearIntoNext(const DataFolder &folder, const QDate &today)

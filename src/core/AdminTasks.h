@@ -23,8 +23,22 @@ Status resetAdministratorPassword(const DataFolder &folder, const QString &passw
 Result<std::unique_ptr<Session>> openDefaultYearSession(const DataFolder &folder);
 
 // Points this seat at the office's server: network mode on, with the address, once the server
-// answers as an office of ours. Takes effect at the next start.
+// answers (asked without logging in: the seat's users log in at its login). No local year is made.
+// Takes effect at the next start.
 Status pointAtServer(const DataFolder &folder, const QString &address);
+
+// Adds a user to the office's server at the address, connected with the client's own credentials
+// (an administrator's role, or the server's superuser): the user's row in the current year and its
+// login role with the password, the permissions copied from the user named `like` (exact login
+// name) or a clerk's defaults. The result is the new role's name; `refused` marks bad input (a
+// name that is missing or taken, an empty password, an unknown user to copy), where nothing was
+// tried.
+struct UserAdded {
+    Status status;
+    bool refused = false;
+    QString role;
+};
+UserAdded addServerUser(const QString &address, const QString &name, const QString &password, const QString &like);
 
 // Closes the default fiscal year into the next one, which becomes the default; refused while the
 // program is open on the data folder. Returns the closed year and the new one.

@@ -1,6 +1,7 @@
 #include "core/OfficeSettings.h"
 
 #include "core/Authentication.h"
+#include "core/ServerRoles.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "db/SchemaExtras.h"
@@ -186,10 +187,14 @@ Result<QStringList> OfficeSettings::prayerCities(db::Database &db)
 
 Status saveGeneralSettings(db::Database &db, const OfficeSettings &settings, qint64 userId, const QString &newPassword)
 {
+    // On the office's server every user logs in as their own role: the login stays on.
+    const bool roles = serverroles::managed(db);
+    if (roles && !settings.passwordCheck)
+        return Status::failure(OfficeSettings::loginAlwaysOnInNetwork());
     db::Transaction tx(db);
     if (!tx.active())
         return tx.status();
-    if (!newPassword.isEmpty()) {
+    if (!newPassword.isEmpty() && !roles) {
         if (Status s = Authentication(db).setPassword(userId, newPassword); !s)
             return s;
     }

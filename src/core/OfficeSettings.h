@@ -65,10 +65,18 @@ struct OfficeSettings {
 
     // The cities of the prayer times (tbl_City_Oghat), in table order.
     static Result<QStringList> prayerCities(db::Database &db);
+
+    // Why the login cannot be turned off on the office's server.
+    static QString loginAlwaysOnInNetwork()
+    {
+        return QStringLiteral("در حالت شبکه هر کاربر با نام و رمز عبور خودش به سرور دفتر وارد مي شود؛ درخواست کلمه عبور "
+                              "هنگام ورود خاموش نمي شود.");
+    }
 };
 
 // Saves what the general settings screen edits; a new password for the current user (asked for
 // when the login check is turned on while the user has none) is stored in the same transaction.
+// On the office's server the login cannot be turned off (refused with loginAlwaysOnInNetwork()).
 Status saveGeneralSettings(db::Database &db, const OfficeSettings &settings, qint64 userId,
                            const QString &newPassword = {});
 

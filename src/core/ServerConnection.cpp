@@ -5,6 +5,7 @@
 #include "core/Startup.h"
 #include "db/Query.h"
 #include "db/Schema.h"
+#include "db/ServerLogin.h"
 
 #include <QUrl>
 #include <QUrlQuery>
@@ -80,8 +81,7 @@ QString addressRefusal(const QString &path)
         return sharedFileRefusal();
     if (carriesPassword(p))
         return QStringLiteral("رمز عبور را در آدرس سرور ننويسيد؛ اين آدرس بدون رمز نگهداري مي شود.\n"
-                              "رمز عبور کاربر بانک اطلاعاتي را در پرونده ‎~/.pgpass‎ اين رايانه (فقط قابل خواندن براي "
-                              "خود کاربر) بنويسيد.");
+                              "هر کاربر رمز عبور خودش را هنگام ورود به برنامه مي نويسد.");
     if (!db::PgAddress::parse(p))
         return QStringLiteral("آدرس بانک اطلاعاتي سرور معتبر نيست. نمونه درست: postgresql://server/tavo");
     return {};
@@ -94,7 +94,9 @@ Outcome check(const QString &path)
     const QString address = path.trimmed();
     auto opened = db::Database::open(db::Location::postgres(address));
     if (!opened)
-        return failed(Problem::Unreachable, failedText() + u'\n' + unreachableReason(), opened.status().detail());
+        return failed(Problem::Unreachable,
+                      opened.message() == failedText() ? failedText() + u'\n' + unreachableReason() : opened.message(),
+                      opened.status().detail());
     auto content = office::examine(*opened.value());
     if (!content)
         return failed(Problem::Unreadable, content.message(), content.status().detail());
@@ -124,11 +126,51 @@ Outcome check(const QString &path)
     return outcome;
 }
 
+Outcome reach(const QString &path)
+{
+    if (const QString refusal = addressRefusal(path); !refusal.isEmpty())
+        return failed(Problem::AddressRefused, refusal);
+    switch (db::serverlogin::ping(path.trimmed())) {
+    case db::serverlogin::Reach::Accepting:
+        return {};
+    case db::serverlogin::Reach::BadAddress:
+        return failed(Problem::AddressRefused, QStringLiteral("آدرس بانک اطلاعاتي سرور معتبر نيست. نمونه درست: postgresql://server/tavo"));
+    case db::serverlogin::Reach::Rejecting:
+        return failed(Problem::Unreachable, failedText() + u'\n'
+                                                + QStringLiteral("سرور پاسخ داد ولي هنوز اتصال نمي پذيرد (در حال راه اندازي "
+                                                                 "يا توقف است)."));
+    case db::serverlogin::Reach::NoAnswer:
+        break;
+    }
+    return failed(Problem::Unreachable, failedText() + u'\n'
+                                            + QStringLiteral("سرور پيدا نشد يا پاسخ نداد (روشن بودن سرور، شبکه و آدرس را "
+                                                             "بررسي کنيد)."));
+}
+
+Status test(const QString &path)
+{
+    const Outcome reached = reach(path);
+    if (!reached.ok())
+        return reached.status;
+    // Whatever this computer may log in as (the user logged in, or an administrator's own
+    // credentials) says more; a seat where nobody has logged in yet only learns that it answers.
+    const Outcome checked = check(path);
+    if (checked.problem == Problem::Unreachable)
+        return Status::success();
+    return checked.status;
+}
+
 QString startupFailureText(const QString &address, const Status &why)
 {
     return Startup::cannotOpenYearMessage(address) + u'\n' + why.message()
-           + QStringLiteral("\n\nاين رايانه مي تواند به کار محلي برگردد (آدرس سرور براي بعد نگه داشته مي شود)، "
-                            "يا تنظيمات شبکه را اصلاح کنيد.");
+           + QStringLiteral("\n\nپس از رفع مشکل دوباره تلاش کنيد، يا تنظيمات شبکه را اصلاح کنيد.");
+}
+
+QString leavingNetworkWarning()
+{
+    return QStringLiteral("با خاموش کردن حالت شبکه، اين رايانه از اجراي بعدي با سال مالي محلي خودش کار مي کند. هر چه از آن "
+                          "پس در اين رايانه ثبت شود هرگز به سرور دفتر نمي رسد و ساير کاربران آن را نمي بينند.\n\n"
+                          "آيا حالت شبکه خاموش شود؟");
 }
 
 Status useLocalMode(db::Database &settings, const DataFolder &folder)

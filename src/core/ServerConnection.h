@@ -13,7 +13,7 @@ namespace tavo::core::serverconnection {
 inline QString succeededText() { return QStringLiteral("ارتباط با بانک اطلاعاتي سرور با موفقيت برقرار شد"); }
 inline QString failedText() { return QStringLiteral("امکان برقراري ارتباط با بانک اطلاعاتي سرور وجود ندارد"); }
 // Why an address was refused without trying it; empty when it may be tried and stored.
-// A password in the address would be kept in clear text: it belongs in ~/.pgpass. A file is not a
+// A password in the address would be kept in clear text: users type theirs at the login. A file is not a
 // server: SQLite's locking is not safe on a network folder, so seats share a PostgreSQL server.
 QString addressRefusal(const QString &path);
 QString sharedFileRefusal();
@@ -38,16 +38,25 @@ struct Outcome {
 // Opens the server database at the stored address and checks, without changing anything, that it
 // is an office of this program whose current year (or the year the address names) reads.
 Outcome check(const QString &path);
-// check() as a status: failedText() and the reason when no connection was made.
-inline Status test(const QString &path) { return check(path).status; }
+// Whether the server at the address answers and accepts connections, asked before the login without
+// any user or password (a seat in network mode has none until its user logs in).
+Outcome reach(const QString &path);
+// What the network settings' test says: whether the server answers at the address, and where this
+// computer can log in to it (a user logged in, or an administrator's own credentials), check().
+Status test(const QString &path);
 
-// The start-up message when the server cannot be used, and the choices it offers.
+// The start-up message when the server cannot be used, and the choices it offers: trying again,
+// the network settings, or leaving the program. Going back to local work is no choice here: the
+// network settings turn network mode off, deliberately, after a warning.
 QString startupFailureText(const QString &address, const Status &why);
-inline QString localModeChoice() { return QStringLiteral("کار محلي"); }
+inline QString retryChoice() { return QStringLiteral("تلاش دوباره"); }
 inline QString networkSettingsChoice() { return QStringLiteral("تنظيمات شبکه"); }
 inline QString exitChoice() { return QStringLiteral("خروج"); }
-inline QStringList startupChoices() { return {localModeChoice(), networkSettingsChoice(), exitChoice()}; }
+inline QStringList startupChoices() { return {retryChoice(), networkSettingsChoice(), exitChoice()}; }
 
+// The warning before network mode is turned off: what is done on this computer from then on never
+// reaches the office.
+QString leavingNetworkWarning();
 // Turns network mode off in the settings database; the server's address is kept for later.
 Status useLocalMode(db::Database &settings, const DataFolder &folder);
 

@@ -1,9 +1,9 @@
 #include "core/ServerOffice.h"
 
-#include "core/Authentication.h"
 #include "core/DataFolder.h"
 #include "core/FiscalYears.h"
 #include "core/ServerPrivileges.h"
+#include "core/ServerRoles.h"
 #include "core/Startup.h"
 #include "db/Query.h"
 #include "db/Schema.h"
@@ -69,6 +69,19 @@ Status buildYear(db::Database &db, const QString &year, const QDate &today)
     if (Status s = buildYearDatabase(db); !s)
         return s;
     return yearstate::stamp(db, year, today);
+}
+
+// The office's roles, the administrator's login role with the password typed at the set-up, and
+// the office's objects handed to the owner role. No password hash of ours stays on the server.
+Status setUpUserRoles(db::Database &db, const QString &year, const QString &adminPassword)
+{
+    if (Status s = serverroles::createOfficeRoles(db); !s)
+        return s;
+    if (Status s = db.execute(QStringLiteral("UPDATE tbl_Users SET User_Password = NULL")); !s)
+        return s;
+    if (Status s = serverroles::createUserRole(db, 1, adminPassword, true); !s)
+        return s;
+    return serverroles::handToOwner(db, {schemaOf(year)});
 }
 
 // The server's rules on an office just set up: its roles where they are missing, then every
@@ -204,12 +217,12 @@ Status setUp(const QString &address, const QString &year, const QString &adminPa
     // Several seats tell their users apart: the login is asked from the start.
     if (Status s = db.execute(QStringLiteral("UPDATE tbl_Setting SET Password_Check = TRUE")); !s)
         return s;
-    if (Status s = Authentication(db).setPassword(1, adminPassword); !s)
-        return s;
     db::Query add(db, QStringLiteral("INSERT INTO %1 (sal, schema_name, is_current) VALUES (?, ?, TRUE)").arg(kYears));
     add.bind(year).bind(schemaOf(year));
     if (!add.exec())
         return add.status();
+    if (Status s = setUpUserRoles(db, year, adminPassword); !s)
+        return s;
     if (Status s = officePrivileges(db); !s)
         return s;
     return tx.commit();

@@ -51,8 +51,10 @@ struct Place {
 Result<Place> place(const QString &address);
 
 // Sets up an empty database at the address as the office's server: the list of years, the year's
-// tables with the template's rows, the year stamped and current, login asked, and the
-// administrator's password. All of it or nothing; a database that holds anything is refused.
+// tables with the template's rows, the year stamped and current, login asked, the office's roles
+// (core/ServerRoles.h) with the administrator's login role and its password, and every object
+// handed to the owner role. Run as a role that may create roles. All of it or nothing; a database
+// that holds anything is refused.
 Status setUp(const QString &address, const QString &year, const QString &adminPassword, const QDate &today);
 
 // Closing the current year into the next, an administrator's task (in the owner's role): first the

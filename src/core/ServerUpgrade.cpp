@@ -2,6 +2,7 @@
 
 #include "core/ServerOffice.h"
 #include "core/ServerPrivileges.h"
+#include "core/ServerRoles.h"
 #include "db/Query.h"
 #include "db/Schema.h"
 #include "db/ServerSchemas.h"
@@ -10,12 +11,6 @@
 namespace tavo::core::office {
 
 namespace {
-
-UsersRoles &usersRoles()
-{
-    static UsersRoles give;
-    return give;
-}
 
 Result<bool> superuser(db::Database &db)
 {
@@ -62,12 +57,21 @@ Status upgradeYear(const QString &address, const QString &schema)
     return tx.commit();
 }
 
-} // namespace
-
-void setUsersRoles(UsersRoles give)
+// Users of the current year without a login role of their own get one (an office of the older
+// set-up, where every seat shared one login).
+Status rolesForExistingUsers(const QString &address)
 {
-    usersRoles() = std::move(give);
+    auto where = place(address);
+    if (!where)
+        return where.status();
+    auto year = db::Database::open(where->location);
+    if (!year)
+        return year.status();
+    auto made = serverroles::giveRolesToExistingUsers(*year.value());
+    return made ? Status::success() : made.status();
 }
+
+} // namespace
 
 Result<int> upgrade(const QString &address)
 {
@@ -85,12 +89,18 @@ Result<int> upgrade(const QString &address)
         return may.status();
     if (!may.value())
         return Status::failure(onlyAdministrator());
-    // An office of the older set-up gets its roles, and its users their own logins, first.
+    // An office of the older set-up gets its roles, and its users their own logins, first. The
+    // server's superuser also renews the functions that keep the users' roles.
+    auto su = superuser(office);
+    if (!su)
+        return su.status();
+    if (su.value())
+        if (Status s = serverroles::createOfficeRoles(office, false); !s)
+            return s;
     if (Status s = serverprivileges::ensureRoles(office); !s)
         return s;
-    if (const UsersRoles &give = usersRoles())
-        if (Status s = give(office); !s)
-            return s;
+    if (Status s = rolesForExistingUsers(address); !s)
+        return s;
     // The office's objects go to the owner before the owner upgrades them; the rules are applied
     // again once the tables are the new ones.
     if (Status s = serverprivileges::apply(office); !s)

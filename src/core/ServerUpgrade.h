@@ -5,20 +5,13 @@
 // seat that finds the office at another version says which one and what to do instead.
 #include "db/Database.h"
 
-#include <functional>
-
 namespace tavo::core::office {
 
 // Upgrades the office at the address: every registered year, then the server's rules. Only a
 // session that may take the owner's role (an administrator, or the server's superuser for an
-// office of the older set-up with one shared seat role) may. Returns the version of the tables.
+// office of the older set-up with one shared seat role) may. An office of the older set-up gives
+// each user of the program a login role of its own first. Returns the version of the tables.
 Result<int> upgrade(const QString &address);
-
-// An office of the older set-up had one shared login for every seat; the upgrade gives each user
-// of the program a login role of its own through this call point, before the rules are applied.
-// Empty until the users' roles are made by the program.
-using UsersRoles = std::function<Status(db::Database &office)>;
-void setUsersRoles(UsersRoles give);
 
 // A year of the office opened by a seat: refused with what to do when the office's tables are of
 // another version than this program's; upgraded first when the seat's user is an administrator.

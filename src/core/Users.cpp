@@ -3,6 +3,7 @@
 #include "core/ActivityLog.h"
 #include "core/Authentication.h"
 #include "core/ServerPrivileges.h"
+#include "core/ServerRoles.h"
 #include "core/Session.h"
 #include "db/Permissions.h"
 #include "db/Query.h"
@@ -31,6 +32,16 @@ QString permissionSelectList()
     for (const QString &c : db::permissionColumns())
         columns << db::Dialect::ident(c);
     return columns.join(QLatin1String(", "));
+}
+
+// Two administrators adding or renaming users at the same moment: the second waits until the
+// first has committed, then compares its name with the first one's. SQLite's writing transaction
+// holds the whole file already.
+Status lockUserNames(db::Database &db)
+{
+    if (!db.dialect().isPostgres())
+        return Status::success();
+    return db.execute(QStringLiteral("LOCK TABLE tbl_Users IN SHARE ROW EXCLUSIVE MODE"));
 }
 
 } // namespace
@@ -103,6 +114,10 @@ Result<qint64> Users::create(const QString &name, const QString &password)
     db::Transaction tx(m_db);
     if (!tx.active())
         return tx.status();
+    if (Status s = lockUserNames(m_db); !s)
+        return s;
+    // On an office's server the password is the user's server role's, not a hash of ours.
+    const bool roles = serverroles::managed(m_db);
     auto conflict = nameConflict(trimmed, 0);
     if (!conflict)
         return conflict.status();
@@ -112,7 +127,7 @@ Result<qint64> Users::create(const QString &name, const QString &password)
     QVariantMap values{
         {QStringLiteral("U_Name"), trimmed},
         {QStringLiteral("User_Name"), QString(u' ' + trimmed)},
-        {QStringLiteral("User_Password"), passwordhash::hash(password)},
+        {QStringLiteral("User_Password"), roles ? QVariant(QMetaType::fromType<QString>()) : QVariant(passwordhash::hash(password))},
         {QStringLiteral("User_Permission"), administratorRole()},
     };
     for (const QString &column : db::permissionColumns())
@@ -120,6 +135,9 @@ Result<qint64> Users::create(const QString &name, const QString &password)
     auto id = db::insertRow(m_db, Table, values);
     if (!id)
         return id.status();
+    if (roles)
+        if (Status s = serverroles::createUserRole(m_db, id.value(), password, true); !s)
+            return s;
     if (Status s = logAction(m_session, newUserLog(trimmed)); !s)
         return s;
     if (Status s = tx.commit(); !s)
@@ -135,6 +153,9 @@ Status Users::edit(qint64 id, const QString &name, const QString &newPassword)
     db::Transaction tx(m_db);
     if (!tx.active())
         return tx.status();
+    if (Status s = lockUserNames(m_db); !s)
+        return s;
+    const bool roles = serverroles::managed(m_db);
     auto conflict = nameConflict(trimmed, id);
     if (!conflict)
         return conflict.status();
@@ -142,10 +163,14 @@ Status Users::edit(qint64 id, const QString &name, const QString &newPassword)
         return Status::failure(conflict.value());
 
     QVariantMap values{{QStringLiteral("U_Name"), trimmed}, {QStringLiteral("User_Name"), QString(u' ' + trimmed)}};
-    if (!newPassword.isEmpty())
+    if (!newPassword.isEmpty() && !roles)
         values.insert(QStringLiteral("User_Password"), passwordhash::hash(newPassword));
     if (Status s = db::updateRow(m_db, Table, id, values); !s)
         return s;
+    // The role keeps its name (made from the ID); a new password is the role's.
+    if (roles && !newPassword.isEmpty())
+        if (Status s = serverroles::setUserRolePassword(m_db, id, newPassword); !s)
+            return s;
     if (Status s = logAction(m_session, editedUserLog(trimmed)); !s)
         return s;
     if (Status s = tx.commit(); !s)
@@ -196,6 +221,9 @@ Status Users::remove(qint64 id)
         if (!q.exec())
             return q.status();
     }
+    if (serverroles::managed(m_db))
+        if (Status s = serverroles::dropUserRole(m_db, id); !s)
+            return s;
     return tx.commit();
 }
 
@@ -229,7 +257,15 @@ Result<QString> Users::savePermissions(qint64 id, const PermissionSet &granted)
     QVariantMap values{{QStringLiteral("User_Permission"), role}};
     for (int i = 0; i < columns.size(); ++i)
         values.insert(columns.at(i), granted.at(i));
+    db::Transaction tx(m_db);
+    if (!tx.active())
+        return tx.status();
     if (Status s = db::updateRow(m_db, Table, id, values); !s)
+        return s;
+    if (serverroles::managed(m_db))
+        if (Status s = serverroles::setUserRoleAdministrator(m_db, id, id == AdministratorId || serverroles::isAdministrator(granted)); !s)
+            return s;
+    if (Status s = tx.commit(); !s)
         return s;
     return role;
 }

@@ -61,10 +61,11 @@ public:
     static QString nameTaken(const QString &name);
     static QString nameShadowed(const QString &name, const QString &other);
 
-private:
     // Refusal text when `name` cannot be given to user `id` (0 for a new user), empty otherwise.
     // Login accepts the beginning of a name, so no name may be the beginning of another.
     Result<QString> nameConflict(const QString &name, qint64 id);
+
+private:
 
     Session &m_session;
     db::Database &m_db;

@@ -1,6 +1,7 @@
 #include "db/Database.h"
 
 #include "db/Seats.h"
+#include "db/ServerLogin.h"
 #include "db/ServerSchemas.h"
 #include "util/OwnerOnlyFiles.h"
 #include "util/VisualText.h"
@@ -283,12 +284,25 @@ Result<std::shared_ptr<Database>> Database::open(const Location &where, bool cre
         db.setPort(address->port);
     if (!address->user.isEmpty())
         db.setUserName(address->user);
+    // In network mode the user logged in at the login screen is the one who connects.
+    if (const auto login = serverlogin::credentialsFor(address->database)) {
+        db.setUserName(login->role);
+        db.setPassword(login->password);
+    }
     db.setDatabaseName(address->database);
     db.setConnectOptions(address->connectOptions());
     if (!db.open()) {
         const QString detail = db.lastError().text();
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(name);
+        // No password for the user where this computer keeps them, or one the server did not take:
+        // said as such, whichever of the client's places was looked in.
+        if (detail.contains(QLatin1String("no password supplied")) || detail.contains(QLatin1String("password authentication failed"))) {
+            const QString who = address->user.isEmpty() ? QString() : QLatin1Char(' ') + visualtext::leftToRight(address->user);
+            return Status::failure(QStringLiteral("امکان برقراري ارتباط با بانک اطلاعاتي سرور وجود ندارد: رمز عبور کاربر%1 "
+                                                  "پيدا نشد يا پذيرفته نشد.").arg(who),
+                                   detail);
+        }
         return Status::failure(QStringLiteral("امکان برقراري ارتباط با بانک اطلاعاتي سرور وجود ندارد"), detail);
     }
     auto database = std::shared_ptr<Database>(new Database(std::move(db), where));

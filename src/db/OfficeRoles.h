@@ -9,6 +9,11 @@
 //   <office>_clerks   no login; every user: the rows of the open year's working tables
 //   <office>_u<ID>    login; one per user of the program, member of _clerks (and of _admins for
 //                     an administrator)
+//   <office>_keeper   no login, no member; may create roles and hand out the two groups: owns
+//                     the functions through which administrators make, change and drop the
+//                     users' login roles. Administrators may take the owner's role, which
+//                     therefore may not hand out _admins itself (roles cannot be members of
+//                     each other) and creates no role.
 //
 // <office> is the database's name folded to lower-case letters, digits and underscores, so that
 // two offices on one server never share a role.
@@ -31,6 +36,7 @@ inline QString officePrefix(const QString &databaseName)
 inline QString ownerRole(const QString &databaseName) { return officePrefix(databaseName) + QStringLiteral("_owner"); }
 inline QString adminsRole(const QString &databaseName) { return officePrefix(databaseName) + QStringLiteral("_admins"); }
 inline QString clerksRole(const QString &databaseName) { return officePrefix(databaseName) + QStringLiteral("_clerks"); }
+inline QString keeperRole(const QString &databaseName) { return officePrefix(databaseName) + QStringLiteral("_keeper"); }
 inline QString userRole(const QString &databaseName, qint64 userId)
 {
     return officePrefix(databaseName) + QStringLiteral("_u") + QString::number(userId);

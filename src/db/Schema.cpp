@@ -26,7 +26,9 @@ const std::vector<Migration> &migrations(DatabaseKind kind)
         {5, migration::callKeys},
         {6, migration::saveTokens},
     };
-    static const std::vector<Migration> settings = {};
+    static const std::vector<Migration> settings = {
+        {2, migration::officeUserList},
+    };
     return kind == DatabaseKind::FiscalYear ? year : settings;
 }
 

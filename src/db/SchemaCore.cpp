@@ -58,6 +58,17 @@ TableDef networkTable()
             }};
 }
 
+TableDef officeUsersTable()
+{
+    return {QStringLiteral("tbl_Office_Users"),
+            {
+                key(),
+                integer(QStringLiteral("User_ID")),
+                text(QStringLiteral("U_Name")),
+                text(QStringLiteral("Server_Path")),   // the office the list was read from
+            }};
+}
+
 namespace {
 
 TableDef yearTable()

@@ -2,6 +2,7 @@
 
 #include "db/Query.h"
 #include "db/Schema.h"
+#include "db/SchemaParts.h"
 
 #include <optional>
 
@@ -208,6 +209,14 @@ Status messageRecipientIds(Database &db)
     return db.execute(QStringLiteral("UPDATE tbl_Message_Sent SET ID_Girande = (SELECT MIN(u.ID) FROM tbl_Users u "
                                      "WHERE TRIM(u.User_Name) = TRIM(tbl_Message_Sent.Girande)) "
                                      "WHERE ID_Girande IS NULL"));
+}
+
+Status officeUserList(Database &db)
+{
+    for (const QString &sql : Schema::createStatements(db.dialect(), {schema::officeUsersTable()}))
+        if (Status s = db.execute(sql); !s)
+            return s;
+    return Status::success();
 }
 
 Status callKeys(Database &db)

@@ -28,6 +28,9 @@ Status waybillSeats(Database &db);
 // beside the name; rows stored before take the ID of the user of that name, where there is one.
 Status messageRecipientIds(Database &db);
 
+// Settings version 2: the office's user list a seat keeps for its login in network mode.
+Status officeUserList(Database &db);
+
 // Version 5: a call heard from the telephone exchange keeps the exchange's name of it
 // (tbl_Call_Receive.Call_Key), stored once however many seats log it.
 Status callKeys(Database &db);

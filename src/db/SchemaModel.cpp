@@ -52,7 +52,8 @@ const std::vector<TableDef> &fiscalYearTables()
 
 const std::vector<TableDef> &settingsTables()
 {
-    static const std::vector<TableDef> tables = {schema::settingsYearListTable(), schema::networkTable()};
+    static const std::vector<TableDef> tables = {schema::settingsYearListTable(), schema::networkTable(),
+                                                     schema::officeUsersTable()};
     return tables;
 }
 

@@ -60,6 +60,9 @@ std::vector<TableDef> commTables();        // messages, calls, caller-identifica
 TableDef networkTable();
 // tbl_Sal_Mali of the settings database (one row per fiscal year).
 TableDef settingsYearListTable();
+// The office's users as a seat in network mode last saw them (ID and login name only), so that its
+// login finds the server role of the name typed.
+TableDef officeUsersTable();
 
 // Seed rows of the template, by subject.
 std::vector<SeedRow> settingSeedRows();    // the one-row tables and the administrator

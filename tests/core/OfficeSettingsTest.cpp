@@ -301,7 +301,9 @@ TEST(ServerConnection, AddressesWithAPasswordAreRefusedBeforeAnyTry)
 {
     for (const char *address : {"postgresql://office:secret@server/tavo", "postgresql://server/tavo?password=secret"}) {
         const QString refusal = core::serverconnection::addressRefusal(QString::fromUtf8(address));
-        EXPECT_TRUE(refusal.contains(QStringLiteral(".pgpass"))) << address;
+        // A seat keeps no password: its users type theirs at the login.
+        EXPECT_FALSE(refusal.contains(QStringLiteral("pgpass"))) << address;
+        EXPECT_TRUE(refusal.contains(QStringLiteral("هنگام ورود"))) << address;
         const Status s = core::serverconnection::test(QString::fromUtf8(address));
         EXPECT_EQ(s.message(), refusal) << address;
     }

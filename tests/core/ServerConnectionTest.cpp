@@ -172,5 +172,5 @@ TEST(ServerConnection, TheStartUpMessageSaysWhichServerAndWhy)
     EXPECT_TRUE(text.startsWith(core::Startup::cannotOpenYearMessage(QStringLiteral("postgresql://server/tavo"))
                                 + QStringLiteral("\nسبب.\n\n")));
     EXPECT_EQ(server::startupChoices(),
-              (QStringList{QStringLiteral("کار محلي"), QStringLiteral("تنظيمات شبکه"), QStringLiteral("خروج")}));
+              (QStringList{QStringLiteral("تلاش دوباره"), QStringLiteral("تنظيمات شبکه"), QStringLiteral("خروج")}));
 }

@@ -5,6 +5,7 @@
 #include "core/FiscalYearList.h"
 #include "core/Startup.h"
 #include "db/Query.h"
+#include "db/Schema.h"
 #include "fixtures/TestSession.h"
 #include "util/JalaliDate.h"
 #include "util/PasswordHash.h"
@@ -367,3 +368,23 @@ TEST_P(PasswordSettingTest, ARoleThatMayNotReadTheSettingsGetsTheLogin)
 
 INSTANTIATE_TEST_SUITE_P(Engines, PasswordSettingTest, ::testing::ValuesIn(test::engines()),
                          [](const auto &info) { return test::engineName(info.param).toStdString(); });
+
+// A seat's settings made by the version before the office's users were kept there gain the list
+// at their next open, and keep their rows.
+TEST(Startup, OlderSettingsGainTheListOfTheOfficesUsers)
+{
+    QTemporaryDir dir;
+    const DataFolder folder(dir.path() + QStringLiteral("/data"));
+    {
+        Startup startup(folder);
+        ASSERT_TRUE(startup.openSettings());
+        ASSERT_TRUE(FiscalYearRegistry(startup.settings(), folder).saveNetwork({true, QStringLiteral("postgresql://server/tavo")}));
+        ASSERT_TRUE(startup.settings().execute(QStringLiteral("DROP TABLE tbl_Office_Users")));
+        ASSERT_TRUE(startup.settings().setIdentity(db::kSettingsApplicationId, 1));
+    }
+    Startup startup(folder);
+    ASSERT_TRUE(startup.openSettings());
+    EXPECT_EQ(startup.settings().schemaVersion(), db::Schema::currentVersion(db::DatabaseKind::Settings));
+    EXPECT_TRUE(startup.settings().tableExists(QStringLiteral("tbl_Office_Users")));
+    EXPECT_EQ(FiscalYearRegistry(startup.settings(), folder).network()->serverPath, QStringLiteral("postgresql://server/tavo"));
+}

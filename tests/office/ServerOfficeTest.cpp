@@ -10,6 +10,7 @@
 #include "core/ServerBackup.h"
 #include "core/ServerConnection.h"
 #include "core/ServerOffice.h"
+#include "core/ServerRoles.h"
 #include "core/Startup.h"
 #include "db/Query.h"
 #include "db/ServerSchemas.h"
@@ -80,7 +81,9 @@ TEST_F(ServerOfficeTest, SetUpMakesAnEmptyDatabaseTheOfficeAndRefusesAnyOther)
     EXPECT_EQ(core::yearstate::yearOf(*year), QStringLiteral("1405"));
     EXPECT_EQ(core::yearstate::state(*year), core::yearstate::openState(QStringLiteral("1405")));
     EXPECT_TRUE(core::Startup::passwordRequired(*year));
-    EXPECT_TRUE(core::Authentication(*year).login(QStringLiteral("مدير"), QStringLiteral("secret")));
+    // The administrator's password is its server role's: no hash of ours is kept on the server.
+    EXPECT_FALSE(core::Authentication(*year).hasPassword(1));
+    EXPECT_TRUE(core::serverroles::managed(*year));
 
     // Anything already there is refused and left as it was: the office itself, another program's
     // table, a schema of its own, a fiscal year in the older one-database layout.
@@ -96,7 +99,7 @@ TEST_F(ServerOfficeTest, SetUpMakesAnEmptyDatabaseTheOfficeAndRefusesAnyOther)
     }
     EXPECT_TRUE(other->db().tableExists(QStringLiteral("invoices")));
     EXPECT_FALSE(other->db().tableExists(QStringLiteral("tavo_office_years")));
-    EXPECT_TRUE(core::Authentication(*openYear(address)).login(QStringLiteral("مدير"), QStringLiteral("secret")));
+    EXPECT_EQ(core::yearstate::yearOf(*openYear(address)), QStringLiteral("1405"));
 }
 
 TEST_F(ServerOfficeTest, ClosingAYearMovesEverySeatToTheNextAndKeepsTheOldOneReadable)

@@ -7,6 +7,7 @@
 #include "core/ServerOffice.h"
 #include "core/Startup.h"
 #include "util/JalaliDate.h"
+#include "util/VisualText.h"
 #include "core/Users.h"
 #include "core/ui/UserForms.h"
 #include "core/ui/frm_Calander.h"
@@ -484,6 +485,12 @@ TEST_F(Screens, NetworkScreenTestsTheAddressAndRefusesAPasswordInIt)
     EXPECT_TRUE(path->isEnabled());
     EXPECT_TRUE(child<QPushButton>(&screen, "cmd_Test")->isEnabled());
     EXPECT_TRUE(child<QPushButton>(&screen, "cmd_Init")->isEnabled());
+    // The help's example address reads left to right, as one piece, inside the Persian text.
+    const QString example = visualtext::wholeLeftToRight(QStringLiteral("postgresql://server/tavo"));
+    bool helped = false;
+    for (const QLabel *label : screen.findChildren<QLabel *>())
+        helped = helped || label->text().contains(example);
+    EXPECT_TRUE(helped);
 
     auto *ok = child<QLabel>(&screen, "imgOK");
     auto *error = child<QLabel>(&screen, "imgError");
@@ -558,6 +565,46 @@ TEST_F(Screens, NetworkScreenSetsUpAnEmptyServerAndRefusesAnyOther)
     click(&screen, "cmd_Init");
     EXPECT_EQ(state->text(), ui::frm_Network::alreadySetUpText());
     EXPECT_EQ(asked, 1);
+}
+
+// Leaving network mode is deliberate: the screen warns that local work never reaches the office,
+// and Enter (or "no") keeps the seat on the server.
+TEST_F(Screens, LeavingNetworkModeIsAskedWithAWarning)
+{
+    const QString server = QStringLiteral("postgresql://127.0.0.1:1/tavo");   // nobody answers there
+    core::FiscalYearRegistry registry(*t->settings(), session().folder());
+    for (const bool agreed : {false, true}) {
+        ASSERT_TRUE(registry.saveNetwork({true, server}));
+        prompter().clear();
+        prompter().answer(agreed ? QStringLiteral("بله") : QStringLiteral("خير"));
+        ui::frm_Network screen(*t->settings(), session(), prompter());
+        child<QCheckBox>(&screen, "chkConnect")->setChecked(false);
+        click(&screen, "cmd_OK");
+        ASSERT_FALSE(prompter().shown().isEmpty());
+        const auto &asked = prompter().shown().first();
+        EXPECT_EQ(asked.text, core::serverconnection::leavingNetworkWarning());
+        EXPECT_EQ(asked.defaultButton, 1) << "Enter keeps network mode";
+        EXPECT_EQ(registry.network()->enabled, !agreed);
+        EXPECT_EQ(registry.network()->serverPath, server);
+    }
+    // Network mode already off: nothing to warn about.
+    prompter().clear();
+    ui::frm_Network screen(*t->settings(), session(), prompter());
+    click(&screen, "cmd_OK");
+    EXPECT_FALSE(prompter().texts().contains(core::serverconnection::leavingNetworkWarning()));
+}
+
+// On the office's server the login stays on: the settings screen refuses to turn it off.
+TEST_F(Screens, TheLoginCannotBeTurnedOffInNetworkMode)
+{
+    session().networkMode = true;
+    ui::frm_Setting screen(session(), prompter());
+    auto *check = child<QCheckBox>(&screen, "chkPassword");
+    check->setChecked(true);
+    check->click();
+    EXPECT_TRUE(check->isChecked());
+    EXPECT_EQ(prompter().lastText(), core::OfficeSettings::loginAlwaysOnInNetwork());
+    session().networkMode = false;
 }
 
 TEST_F(Screens, NetworkScreenInNetworkModeTestsAtOnce)

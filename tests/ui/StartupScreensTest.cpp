@@ -285,7 +285,7 @@ TEST(Splash, PasswordCheckLeadsToTheLogin)
     EXPECT_TRUE(t->prompter().shown().isEmpty());
 }
 
-TEST(Splash, AServerThatCannotBeUsedOffersLocalWorkOrTheNetworkSettings)
+TEST(Splash, AServerThatDoesNotAnswerOffersRetryTheNetworkSettingsOrExit)
 {
     namespace server = core::serverconnection;
     auto t = test::TestSession::create();   // a local year, 1405
@@ -293,70 +293,61 @@ TEST(Splash, AServerThatCannotBeUsedOffersLocalWorkOrTheNetworkSettings)
     const core::DataFolder folder(t->dataRoot());
     QTemporaryDir dir;
     const QString missing = dir.path() + QStringLiteral("/gone.db");
-    const QString empty = dir.path() + QStringLiteral("/empty.db");
-    ASSERT_TRUE(db::Database::open(db::Location::sqlite(empty), true));
-    // A server that answers, when there is one to try: an office whose year is 1405.
+    const QString nobody = QStringLiteral("postgresql://127.0.0.1:1/tavo");   // no server listens there
+    // A server that answers, when there is one to try.
     std::unique_ptr<test::TempDatabase> office;
     QString good;
     if (!test::pgServer().isEmpty()) {
         office = test::TempDatabase::create(db::Engine::PostgreSQL, test::TempDatabase::Content::Empty);
         ASSERT_TRUE(office);
-        ASSERT_TRUE(core::office::setUp(office->location().address, QStringLiteral("1405"), QStringLiteral("pw"),
-                                        QDate(2026, 5, 1)));
         good = office->location().address;
     }
 
     const struct {
         const char *what;
         QString address;
-        QString answer;
+        QStringList answers;
         QString cause;            // what the message says about the server
         bool started;
-        bool networkAfter;        // network mode at the end
     } cases[] = {
-        {"back to local work", missing, server::localModeChoice(), server::sharedFileRefusal(), true, false},
-        {"the settings name a server that answers", empty, server::networkSettingsChoice(), server::sharedFileRefusal(),
-         true, true},
-        {"exit", missing, server::exitChoice(), {}, false, true},
+        {"the settings name a server that answers", missing, {server::networkSettingsChoice()}, server::sharedFileRefusal(),
+         true},
+        {"retried, then left", nobody, {server::retryChoice(), server::exitChoice()}, server::failedText(), false},
+        {"exit", missing, {server::exitChoice()}, {}, false},
     };
     for (const auto &c : cases) {
-        if (c.answer == server::networkSettingsChoice() && good.isEmpty())
+        if (c.answers.contains(server::networkSettingsChoice()) && good.isEmpty())
             continue;   // no server to point at
         core::FiscalYearRegistry registry(*t->settings(), folder);
         ASSERT_TRUE(registry.saveNetwork({true, c.address}));
         test::ScriptedPrompter prompter;
-        prompter.answer(c.answer);
+        for (const QString &answer : c.answers)
+            prompter.answer(answer);
         ui::frm_Splash splash(folder, prompter);
         int screens = 0;
         splash.setNetworkScreen([&](db::Database &settings) {
             ++screens;
             ASSERT_TRUE(core::FiscalYearRegistry(settings, folder).saveNetwork({true, good}));
         });
-        EXPECT_EQ(runSplash(splash), c.started ? SplashEnd::Finished : SplashEnd::Failed) << c.what;
-        ASSERT_FALSE(prompter.shown().isEmpty()) << c.what;
-        const auto &asked = prompter.shown().first();
-        EXPECT_EQ(asked.title, core::titles::error()) << c.what;
-        EXPECT_EQ(asked.buttons, server::startupChoices()) << c.what;
-        EXPECT_TRUE(asked.text.startsWith(core::Startup::cannotOpenYearMessage(c.address))) << c.what;
-        EXPECT_TRUE(asked.text.contains(c.cause)) << c.what << ": " << asked.text.toStdString();
-        EXPECT_EQ(prompter.shown().size(), 1) << c.what;   // asked once: the way chosen works
-        EXPECT_EQ(screens, c.answer == server::networkSettingsChoice() ? 1 : 0) << c.what;
-        EXPECT_EQ(registry.network()->enabled, c.networkAfter) << c.what;
+        bool login = false;
+        EXPECT_EQ(runSplash(splash, &login), c.started ? SplashEnd::Finished : SplashEnd::Failed) << c.what;
+        ASSERT_EQ(prompter.shown().size(), c.answers.size()) << c.what;   // asked again after each retry only
+        for (const auto &asked : prompter.shown()) {
+            EXPECT_EQ(asked.title, core::titles::error()) << c.what;
+            EXPECT_EQ(asked.buttons, server::startupChoices()) << c.what;
+            EXPECT_TRUE(asked.text.startsWith(core::Startup::cannotOpenYearMessage(c.address))) << c.what;
+            EXPECT_TRUE(asked.text.contains(c.cause)) << c.what << ": " << asked.text.toStdString();
+        }
+        EXPECT_EQ(screens, c.answers.contains(server::networkSettingsChoice()) ? 1 : 0) << c.what;
+        // The seat stays in network mode whatever was answered: leaving it is for the network settings.
+        EXPECT_TRUE(registry.network()->enabled) << c.what;
         if (c.started) {
             auto session = splash.takeSession();
             ASSERT_TRUE(session);
-            EXPECT_EQ(session->networkMode, c.networkAfter) << c.what;
-            EXPECT_EQ(session->fiscalYear, QStringLiteral("1405")) << c.what;
+            EXPECT_TRUE(session->networkMode) << c.what;
+            EXPECT_TRUE(login) << c.what;   // the year opens at the login, as the user who logs in
         }
     }
-    // Local work keeps the address for when the server is back.
-    core::FiscalYearRegistry registry(*t->settings(), folder);
-    ASSERT_TRUE(registry.saveNetwork({true, missing}));
-    test::ScriptedPrompter prompter;
-    prompter.answer(server::localModeChoice());
-    ui::frm_Splash splash(folder, prompter);
-    ASSERT_EQ(runSplash(splash), SplashEnd::Finished);
-    EXPECT_EQ(registry.network()->serverPath, missing);
 }
 
 TEST(Login, WrongPasswordKeepsTheWindowAndRightOneLogsIn)

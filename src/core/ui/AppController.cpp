@@ -3,6 +3,8 @@
 #include "core/BackgroundPageCheck.h"
 
 #include "core/Authentication.h"
+#include "core/FiscalYears.h"
+#include "core/NetworkLogin.h"
 #include "core/ui/frm_Exit.h"
 #include "core/ui/frm_Login.h"
 #include "core/ui/frm_Main.h"
@@ -71,9 +73,43 @@ void AppController::onSplashFinished(bool loginRequired)
         showMain(1);
 }
 
+frm_Login *AppController::makeLogin()
+{
+    if (!m_session->networkMode)
+        return new frm_Login(m_session->db(), m_prompter);
+    // Network mode: the user connects to the office's server as themselves, and the year opens
+    // through that connection.
+    const QString address = m_session->databasePath;
+    auto check = [this, address](const QString &name, const QString &password) -> Result<core::UserIdentity> {
+        auto in = core::networklogin::logIn(*m_settings, address, name, password);
+        if (!in)
+            return in.status();
+        m_session->setDatabase(in->year);
+        m_session->fiscalYear = core::yearstate::yearOf(*in->year);
+        m_session->closedYear = core::yearstate::isClosed(*in->year);
+        return in->user;
+    };
+    auto find = [this, address](const QString &name) -> std::optional<core::UserIdentity> {
+        const auto a = db::PgAddress::parse(address);
+        auto known = core::networklogin::knownUsers(*m_settings, address);
+        if (!a || !known)
+            return std::nullopt;
+        const auto id = core::networklogin::userFor(known.value(), a->database, name);
+        if (!id)
+            return std::nullopt;
+        return core::UserIdentity{*id, name, name, {}};
+    };
+    auto *login = new frm_Login(check, find, m_prompter);
+    login->setForgottenText([address](const core::UserIdentity &user) {
+        const auto a = db::PgAddress::parse(address);
+        return core::networklogin::forgottenPasswordText(user.id == 1, a ? a->database : QString());
+    });
+    return login;
+}
+
 void AppController::showLogin()
 {
-    auto *login = new frm_Login(m_session->db(), m_prompter);
+    auto *login = makeLogin();
     m_login = login;
     connect(login, &frm_Login::loggedIn, this, [this](const core::UserIdentity &user) {
         m_login->deleteLater();

@@ -17,6 +17,7 @@ class BackgroundPageCheck;
 
 namespace tavo::ui {
 
+class frm_Login;
 class frm_Splash;
 
 class AppController : public QObject {
@@ -38,6 +39,7 @@ Q_SIGNALS:
 private:
     void onSplashFinished(bool loginRequired);
     void showLogin();
+    frm_Login *makeLogin();
     void showMain(qint64 userId);
     // The exit screen, whenever the main window closes normally.
     void showExit();

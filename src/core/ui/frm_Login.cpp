@@ -3,6 +3,7 @@
 #include "core/Session.h"
 #include "widgets/InputRules.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -17,7 +18,14 @@
 namespace tavo::ui {
 
 frm_Login::frm_Login(db::Database &db, core::Prompter &prompter, QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_db(db), m_prompter(prompter)
+    : frm_Login([&db](const QString &name, const QString &password) { return core::Authentication(db).login(name, password); },
+                [&db](const QString &name) { return core::Authentication(db).findExact(name); }, prompter, parent)
+{
+}
+
+frm_Login::frm_Login(Check check, Find find, core::Prompter &prompter, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_check(std::move(check)), m_find(std::move(find)),
+      m_prompter(prompter)
 {
     setObjectName(QStringLiteral("frm_Login"));
     setWindowTitle(core::Session::programTitle());
@@ -111,8 +119,9 @@ bool frm_Login::eventFilter(QObject *watched, QEvent *event)
 
 void frm_Login::confirm()
 {
-    core::Authentication auth(m_db);
-    auto user = auth.login(m_name->text(), m_password->text());
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    auto user = m_check(m_name->text(), m_password->text());
+    QApplication::restoreOverrideCursor();
     if (!user) {
         m_prompter.inform(QStringLiteral("  !خطا"), user.message(), core::PromptIcon::Error);
         m_password->setFocus();
@@ -124,14 +133,14 @@ void frm_Login::confirm()
 
 void frm_Login::forgotPassword()
 {
-    core::Authentication auth(m_db);
-    const auto user = auth.findExact(m_name->text());
+    const auto user = m_find(m_name->text());
     if (!user) {
         m_prompter.notice(QStringLiteral("\n.نام کاربري مورد نظر اشتباه مي باشد\n"
                                          ".براي بازيابي رمز عبور نام کاربري را درست وارد نماييد"));
         return;
     }
-    m_prompter.inform(QStringLiteral("بازيابي رمز عبور"), core::Authentication::forgottenPasswordText(user->id == 1));
+    m_prompter.inform(QStringLiteral("بازيابي رمز عبور"), m_forgottenText ? m_forgottenText(*user)
+                                                                         : core::Authentication::forgottenPasswordText(user->id == 1));
 }
 
 void frm_Login::closeEvent(QCloseEvent *event)

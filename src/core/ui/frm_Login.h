@@ -5,6 +5,7 @@
 
 #include <QPoint>
 #include <QWidget>
+#include <functional>
 
 class QLineEdit;
 class QPushButton;
@@ -15,7 +16,17 @@ namespace tavo::ui {
 class frm_Login : public QWidget {
     Q_OBJECT
 public:
+    // Checks the name and password typed; the user, or the message to show.
+    using Check = std::function<Result<core::UserIdentity>(const QString &name, const QString &password)>;
+    // The user of exactly the name typed, for the forgotten-password link.
+    using Find = std::function<std::optional<core::UserIdentity>(const QString &name)>;
+
+    // The login against the users of an open year.
     frm_Login(db::Database &db, core::Prompter &prompter, QWidget *parent = nullptr);
+    // The login that `check` decides (network mode: the server checks the user's own password).
+    frm_Login(Check check, Find find, core::Prompter &prompter, QWidget *parent = nullptr);
+    // What the forgotten-password link tells the user found (the local text by default).
+    void setForgottenText(std::function<QString(const core::UserIdentity &)> text) { m_forgottenText = std::move(text); }
 
 Q_SIGNALS:
     void loggedIn(const tavo::core::UserIdentity &user);
@@ -31,7 +42,9 @@ private:
     void confirm();
     void forgotPassword();
 
-    db::Database &m_db;
+    Check m_check;
+    Find m_find;
+    std::function<QString(const core::UserIdentity &)> m_forgottenText;
     core::Prompter &m_prompter;
     QLineEdit *m_name;
     QLineEdit *m_password;

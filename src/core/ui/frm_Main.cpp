@@ -371,8 +371,9 @@ void frm_Main::showLink(bool up)
 void frm_Main::lock()
 {
     // The lock opens only with a password: a user who has none sets one first, or stays unlocked.
+    // On the office's server every user has one: their role's.
     core::Authentication auth(m_session.db());
-    if (!auth.hasPassword(m_session.userId)) {
+    if (!m_session.networkMode && !auth.hasPassword(m_session.userId)) {
         const auto password = m_askPassword(this);
         if (!password || password->isEmpty())
             return;

@@ -6,6 +6,7 @@
 #include "core/Startup.h"
 #include "core/ui/NewPasswordDialog.h"
 #include "util/JalaliDate.h"
+#include "util/VisualText.h"
 #include "widgets/FormKeys.h"
 
 #include <QApplication>
@@ -90,12 +91,7 @@ frm_Network::frm_Network(db::Database &settings, core::Session &session, core::P
     m_ok->hide();
     m_error->hide();
 
-    auto *help = new QLabel(QStringLiteral("چند رايانه روي يک سرور PostgreSQL با هم کار مي کنند. آدرس سرور به شکل "
-                                           "postgresql://server/tavo نوشته مي شود. رمز عبور در آدرس نوشته نمي شود؛ "
-                                           "جاي آن پرونده ‎~/.pgpass‎ همين رايانه است. فايل مشترک در پوشه شبکه "
-                                           "پذيرفته نمي شود، چون با چند رايانه خراب مي شود. بانک اطلاعاتي خالي "
-                                           "را يک بار با دکمه «آماده سازي سرور» آماده کنيد."),
-                            this);
+    auto *help = new QLabel(helpText(), this);
     help->setWordWrap(true);
     help->setStyleSheet(QStringLiteral("color: #5b6570;"));
 
@@ -150,6 +146,15 @@ frm_Network::frm_Network(db::Database &settings, core::Session &session, core::P
     if (m_connect->isChecked())
         QTimer::singleShot(0, this, &frm_Network::testConnection);
     widgets::setUpFormKeys(this, okButton, cancel);
+}
+
+QString frm_Network::helpText()
+{
+    return QStringLiteral("چند رايانه روي يک سرور PostgreSQL با هم کار مي کنند. آدرس سرور به شکل %1 نوشته مي شود. "
+                          "هر کاربر با نام و رمز عبور خودش وارد مي شود و رمز عبور در آدرس نوشته نمي شود. فايل مشترک "
+                          "در پوشه شبکه پذيرفته نمي شود، چون با چند رايانه خراب مي شود. بانک اطلاعاتي خالي را يک بار "
+                          "با دکمه «آماده سازي سرور» آماده کنيد.")
+        .arg(visualtext::wholeLeftToRight(QStringLiteral("postgresql://server/tavo")));
 }
 
 void frm_Network::updateEnabled()
@@ -241,6 +246,13 @@ void frm_Network::confirm()
             return;
     }
     core::FiscalYearRegistry registry(m_settings, m_session.folder());
+    // Leaving network mode is a deliberate act: local work never reaches the office.
+    if (!m_connect->isChecked()) {
+        const auto stored = registry.network();
+        if (stored && stored->enabled
+            && !m_prompter.askBeforeLosing(core::titles::warning(), core::serverconnection::leavingNetworkWarning()))
+            return;
+    }
     if (Status s = registry.saveNetwork({m_connect->isChecked(), path}); !s) {
         m_prompter.error(s.message());
         return;

@@ -36,9 +36,11 @@ public:
     }
     static QString unusableAddressQuestion()
     {
-        return QStringLiteral("تا اين آدرس پاسخ ندهد، برنامه در شروع به سرور وصل نمي شود و بازگشت به کار محلي را "
-                              "پيشنهاد مي کند. آيا با اين حال ذخيره شود؟");
+        return QStringLiteral("تا اين آدرس پاسخ ندهد، برنامه در شروع به سرور وصل نمي شود و تلاش دوباره، تنظيمات شبکه "
+                              "يا خروج را پيشنهاد مي کند. آيا با اين حال ذخيره شود؟");
     }
+    // The screen's help; the example address is held left to right as one piece inside the Persian.
+    static QString helpText();
 
 private:
     void updateEnabled();

@@ -374,7 +374,13 @@ void frm_Setting::choosePicture()
 
 void frm_Setting::passwordCheckClicked(bool checked)
 {
-    if (!checked || !m_newPassword.isEmpty() || core::Authentication(m_session.db()).hasPassword(m_session.userId))
+    if (!checked && m_session.networkMode) {
+        m_passwordCheck->setChecked(true);
+        m_prompter.warning(core::OfficeSettings::loginAlwaysOnInNetwork());
+        return;
+    }
+    if (!checked || m_session.networkMode || !m_newPassword.isEmpty()
+        || core::Authentication(m_session.db()).hasPassword(m_session.userId))
         return;
     // Nobody may be locked out: the current user without a password chooses one first.
     const auto password = m_askers.askNewPassword(this);

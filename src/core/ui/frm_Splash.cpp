@@ -74,7 +74,8 @@ void frm_Splash::tick()
         m_timer.start();
     } else if (step >= 100) {
         m_timer.stop();
-        const bool login = core::Startup::passwordRequired(m_session->db());
+        // On the office's server every user logs in as themselves: the login is never skipped.
+        const bool login = m_session->networkMode || core::Startup::passwordRequired(m_session->db());
         Q_EMIT finished(login);
     }
 }
@@ -129,19 +130,15 @@ bool frm_Splash::openFiscalYear()
 frm_Splash::ServerAnswer frm_Splash::checkServer(const QString &address)
 {
     namespace server = core::serverconnection;
-    const server::Outcome outcome = server::check(address);
+    // Asked without a user: the year opens once the user has logged in as themselves.
+    const server::Outcome outcome = server::reach(address);
     if (outcome.ok())
         return ServerAnswer::Usable;
     const QStringList choices = server::startupChoices();
     const int choice = m_prompter.choose(core::titles::error(), server::startupFailureText(address, outcome.status),
                                          choices, core::PromptIcon::Error);
-    if (choice == choices.indexOf(server::localModeChoice())) {
-        if (Status s = server::useLocalMode(m_startup.settings(), m_startup.folder()); !s) {
-            m_prompter.error(s.message());
-            return ServerAnswer::Quit;
-        }
+    if (choice == choices.indexOf(server::retryChoice()))
         return ServerAnswer::Retry;
-    }
     if (choice == choices.indexOf(server::networkSettingsChoice())) {
         m_networkScreen(m_startup.settings());
         return ServerAnswer::Retry;
@@ -180,12 +177,11 @@ bool frm_Splash::openPlannedYear(const core::Startup::Plan &planned)
         break;
     }
     if (plan->kind == core::Startup::Plan::Network) {
-        auto year = core::Startup::networkYear(plan->location);
-        if (!year) {
-            fail(core::Startup::cannotOpenYearMessage(plan->location.display(), year.message()));
-            return false;
-        }
-        plan->location = year.value();
+        // The year is opened by the login, connected as the user who logs in.
+        session->networkMode = true;
+        session->databasePath = plan->location.display();
+        m_session = std::move(session);
+        return true;
     }
     auto db = core::Startup::openYear(plan->location);
     if (!db) {

@@ -46,8 +46,8 @@ private:
     bool checkSingleCopy();
     bool openFiscalYear();
     bool openPlannedYear(const core::Startup::Plan &plan);
-    // When the server of network mode cannot be used: says why and offers local work or the
-    // network settings. Retry: the settings may have changed, plan again.
+    // When the server of network mode does not answer: says why and offers to try again, the
+    // network settings or exit. Retry: the server or the settings may have changed, plan again.
     enum class ServerAnswer { Usable, Retry, Quit };
     ServerAnswer checkServer(const QString &address);
     void fail(const QString &message);

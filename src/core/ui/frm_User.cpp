@@ -2,6 +2,7 @@
 
 #include "core/ui/UserForms.h"
 #include "core/ui/frm_Permissions.h"
+#include "db/OfficeRoles.h"
 #include "widgets/CommandButton.h"
 #include "widgets/RecordGrid.h"
 #include "widgets/ScreenKeys.h"
@@ -39,8 +40,22 @@ frm_User::frm_User(core::Session &session, core::Prompter &prompter, QWidget *pa
     setWindowTitle(QStringLiteral("مديريت کاربران"));
     resize(560, 380);
 
-    m_model = new UserListModel({QStringLiteral("کد"), QStringLiteral("نام کاربر"), QStringLiteral("سمت")}, userCell,
-                                this);
+    QStringList headers{QStringLiteral("کد"), QStringLiteral("نام کاربر"), QStringLiteral("سمت")};
+    UserListModel::Cell cell = userCell;
+    // On the office's server each user logs in as a role of their own; a new seat's first login
+    // takes its name.
+    const auto server = db::PgAddress::parse(session.databasePath);
+    if (session.networkMode && server) {
+        headers << QStringLiteral("کاربر سرور");
+        cell = [database = server->database](const core::UserSummary &u, int column, int role) -> QVariant {
+            if (column == 3 && role == Qt::DisplayRole)
+                return db::officeroles::userRole(database, u.id);
+            if (column == 3 && role == Qt::TextAlignmentRole)
+                return int(Qt::AlignLeft | Qt::AlignVCenter);
+            return userCell(u, column, role);
+        };
+    }
+    m_model = new UserListModel(headers, cell, this);
     m_grid = widgets::newRecordGrid(m_model, this, {.stripes = true, .roomyRows = false});
     m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
