@@ -344,8 +344,9 @@ Status Database::execute(const QString &sql)
     m_link.hasSaveTokens.reset();
     QSqlQuery q(m_db);
     if (!q.exec(sql)) {
-        noticeBrokenLink();
         const QString refusal = serverRefusal(q.lastError().nativeErrorCode());
+        if (refusal.isEmpty())
+            noticeBrokenLink();
         return Status::failure(refusal.isEmpty() ? QStringLiteral("خطا در اجراي دستور بانک اطلاعاتي.") : refusal,
                                q.lastError().text() + QStringLiteral(" — ") + sql);
     }

@@ -65,11 +65,14 @@ bool Query::exec()
     m_unrun = 0;
     if (!m_query->exec()) {
         const QString detail = m_query->lastError().text() + QStringLiteral(" — ") + m_sql;
+        // A refusal of the server's own rules came over a working link.
         const QString refusal = serverRefusal(m_query->lastError().nativeErrorCode());
-        if (m_db.noticeBrokenLink())
+        if (!refusal.isEmpty())
+            m_status = Status::failure(refusal, detail);
+        else if (m_db.noticeBrokenLink())
             m_status = Status::failure(m_db.transactionDepth() > 0 ? linkLostSaveText() : serverUnreachableText(), detail);
         else
-            m_status = Status::failure(refusal.isEmpty() ? QStringLiteral("خطا در ذخيره يا خواندن اطلاعات.") : refusal, detail);
+            m_status = Status::failure(QStringLiteral("خطا در ذخيره يا خواندن اطلاعات."), detail);
         return false;
     }
     return true;

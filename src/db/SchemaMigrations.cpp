@@ -232,6 +232,7 @@ Status callKeys(Database &db)
     }
     return db.execute(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS ix_tbl_Call_Receive_Call_Key ON tbl_Call_Receive "
                                      "(Call_Key) WHERE Call_Key IS NOT NULL AND Call_Key <> ''"));
+}
 
 Status saveTokens(Database &db)
 {

@@ -2,6 +2,7 @@
 
 #include "db/Query.h"
 #include "db/ServerLink.h"
+#include "db/ServerSchemas.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -27,6 +28,8 @@ Status run(Database &db, const QString &sql)
     QSqlQuery q(db.handle());
     if (!q.exec(sql)) {
         const QString detail = q.lastError().text();
+        if (const QString refusal = serverRefusal(q.lastError().nativeErrorCode()); !refusal.isEmpty())
+            return Status::failure(refusal, detail);
         if (db.noticeBrokenLink())
             return Status::failure(linkLostSaveText(), detail);
         return Status::failure(QStringLiteral("ذخيره اطلاعات انجام نشد. لطفا دوباره سعي نماييد."), detail);
