@@ -20,8 +20,6 @@
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
-#include <QUrl>
-#include <QUrlQuery>
 #include <gtest/gtest.h>
 
 using namespace tavo;
@@ -40,16 +38,6 @@ protected:
         empty = test::TempDatabase::create(db::Engine::PostgreSQL, test::TempDatabase::Content::Empty);
         ASSERT_TRUE(empty);
         address = empty->location().address;
-    }
-    // The address with another user, or naming one year of the office.
-    static QString withQuery(const QString &address, const QString &key, const QString &value)
-    {
-        QUrl url(address);
-        QUrlQuery query(url);
-        query.removeAllQueryItems(key);
-        query.addQueryItem(key, value);
-        url.setQuery(query);
-        return url.toString();
     }
     db::DatabasePtr openYear(const QString &at)
     {
@@ -139,12 +127,12 @@ TEST_F(ServerOfficeTest, ClosingAYearMovesEverySeatToTheNextAndKeepsTheOldOneRea
         EXPECT_EQ(accounts(*year), 0);
     }
     // The old year is kept, closed, with its rows; an address can name it.
-    auto old = openYear(withQuery(address, QStringLiteral("year"), QStringLiteral("1405")));
+    auto old = openYear(test::withQueryKey(address, QStringLiteral("year"), QStringLiteral("1405")));
     ASSERT_TRUE(old);
     EXPECT_TRUE(core::yearstate::isClosed(*old));
     EXPECT_EQ(accounts(*old), 1);
-    EXPECT_TRUE(core::serverconnection::check(withQuery(address, QStringLiteral("year"), QStringLiteral("1405"))).ok());
-    EXPECT_FALSE(office::place(withQuery(address, QStringLiteral("year"), QStringLiteral("1399"))));
+    EXPECT_TRUE(core::serverconnection::check(test::withQueryKey(address, QStringLiteral("year"), QStringLiteral("1405"))).ok());
+    EXPECT_FALSE(office::place(test::withQueryKey(address, QStringLiteral("year"), QStringLiteral("1399"))));
 }
 
 TEST_F(ServerOfficeTest, ClosingAServerYearCarriesEveryBalanceIntoTheYearTwoSeatsOpen)
@@ -189,7 +177,7 @@ TEST_F(ServerOfficeTest, ClosingAServerYearCarriesEveryBalanceIntoTheYearTwoSeat
         EXPECT_FALSE(balance->isCreditor());
         EXPECT_EQ(balance->amount(), Money::fromRials(250000));
     }
-    EXPECT_FALSE(core::closeServerYearIntoNext(withQuery(address, QStringLiteral("year"), QStringLiteral("1405")), kToday))
+    EXPECT_FALSE(core::closeServerYearIntoNext(test::withQueryKey(address, QStringLiteral("year"), QStringLiteral("1405")), kToday))
         << "the closed year is not closed again";
 }
 
