@@ -1,6 +1,7 @@
 #include "db/Database.h"
 
 #include "db/Seats.h"
+#include "db/ServerLink.h"
 #include "db/ServerLogin.h"
 #include "db/ServerSchemas.h"
 #include "util/OwnerOnlyFiles.h"
@@ -346,7 +347,7 @@ Status Database::execute(const QString &sql)
     if (!q.exec(sql)) {
         const QString refusal = serverRefusal(q.lastError().nativeErrorCode());
         if (refusal.isEmpty())
-            noticeBrokenLink();
+            linkLostBy(*this, q.lastError());
         return Status::failure(refusal.isEmpty() ? QStringLiteral("خطا در اجراي دستور بانک اطلاعاتي.") : refusal,
                                q.lastError().text() + QStringLiteral(" — ") + sql);
     }

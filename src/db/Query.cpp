@@ -69,7 +69,7 @@ bool Query::exec()
         const QString refusal = serverRefusal(m_query->lastError().nativeErrorCode());
         if (!refusal.isEmpty())
             m_status = Status::failure(refusal, detail);
-        else if (m_db.noticeBrokenLink())
+        else if (linkLostBy(m_db, m_query->lastError()))
             m_status = Status::failure(m_db.transactionDepth() > 0 ? linkLostSaveText() : serverUnreachableText(), detail);
         else
             m_status = Status::failure(QStringLiteral("خطا در ذخيره يا خواندن اطلاعات."), detail);

@@ -85,6 +85,13 @@ bool Database::noticeBrokenLink()
     return true;
 }
 
+bool linkLostBy(Database &db, const QSqlError &error)
+{
+    const QString state = error.nativeErrorCode();
+    const bool answered = !state.isEmpty() && !state.startsWith(QLatin1String("08")) && !state.startsWith(QLatin1String("57P"));
+    return answered ? db.linkBroken() : db.noticeBrokenLink();
+}
+
 Status Database::prepareSession()
 {
     execute(QStringLiteral("SET client_min_messages TO warning"));

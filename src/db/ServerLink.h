@@ -12,6 +12,11 @@ QString serverUnreachableText();
 // "The link was cut while saving: nothing was saved; the screen keeps its input."
 QString linkLostSaveText();
 
+// After a failed statement: whether the link itself is gone (the connection is then marked
+// broken). An error the server answered with (any SQLSTATE but a connection failure or a
+// shutdown) came over a working link.
+bool linkLostBy(Database &db, const QSqlError &error);
+
 // Whether a server answers at the location's address (accepting sessions). Blocks up to the
 // connection timeout; touches no Qt connection, so it may run on any thread.
 bool serverAnswers(const Location &where);

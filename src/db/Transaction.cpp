@@ -30,7 +30,7 @@ Status run(Database &db, const QString &sql)
         const QString detail = q.lastError().text();
         if (const QString refusal = serverRefusal(q.lastError().nativeErrorCode()); !refusal.isEmpty())
             return Status::failure(refusal, detail);
-        if (db.noticeBrokenLink())
+        if (linkLostBy(db, q.lastError()))
             return Status::failure(linkLostSaveText(), detail);
         return Status::failure(QStringLiteral("ذخيره اطلاعات انجام نشد. لطفا دوباره سعي نماييد."), detail);
     }
